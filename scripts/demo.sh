@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Builds everything and runs the desktop program with its background program
+# on the simulated HAL. Without a display it runs on Xvfb and saves a
+# screenshot.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+
+bash "$root/scripts/setup.sh"
+bash "$root/scripts/build.sh" "$build"
+# The 64-bit build runs here; this machine runs no 32-bit code.
+build=$build/win64
+
+. "$root/scripts/wine-env.sh"
+interactive=
+if [ -n "${DISPLAY:-}" ] && [ -z "${CI:-}" ]; then
+  export WINE_SESSION_DISPLAY=$DISPLAY
+  interactive=1
+fi
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wine_session_stop "$build"
+}
+trap cleanup EXIT
+wine_session_start "$build"
+
+# Two 8-LED modules and one 5-LED module.
+demo=$build/demo
+mkdir -p "$demo"
+python3 - "$demo" <<'PY'
+import sys, os
+d = sys.argv[1]
+def xml(n, name):
+    leds = "".join(f"<led>LED{i+1}</led>" for i in range(n))
+    return (f'<?xml version="1.0"?><root><version>1.0</version><type>1</type><device><name>{name}</name>'
+            f'<id>1</id><layout><led_count>{n}</led_count><size><width>{n}</width><height>1</height></size>'
+            f'<led_name>{leds}</led_name></layout><supported_effect><effect><name>Static</name><id>1</id>'
+            f'</effect></supported_effect><smb_device_address>88</smb_device_address></device></root>')
+mods = [(8, "DIMM A1"), (8, "DIMM B1"), (5, "DIMM A2")]
+with open(os.path.join(d, "TsrHalSim.ini"), "w", newline="\r\n") as f:
+    f.write(f"[hal]\ncreate=1\ndevices={len(mods)}\nlog=calls.log\nstate=state.ini\n")
+    for i, (n, name) in enumerate(mods):
+        open(os.path.join(d, f"device{i}.xml"), "w").write(xml(n, name))
+        f.write(f"[device{i}]\nxml=device{i}.xml\n")
+PY
+rm -f "$demo/calls.log" "$demo/state.ini"
+export TSRSIM_CONFIG=$(winepath -w "$demo/TsrHalSim.ini" 2>/dev/null)
+
+cd "$build/bin"
+"$WINELOADER" "$build/bin/Prismel Service.exe" >/dev/null 2>&1 </dev/null &
+pids+=($!)
+"$WINELOADER" "$build/bin/Prismel.exe" >/dev/null 2>&1 </dev/null &
+app=$!
+pids+=($app)
+
+if [ -n "$interactive" ]; then
+  echo "demo: Prismel is running on $DISPLAY; close its window to end the demo"
+  wait "$app" || true
+  exit 0
+fi
+
+# Wait for the main window, then take a screenshot of the screen.
+for _ in $(seq 1 150); do
+  xdotool search --name '^Prismel$' >/dev/null 2>&1 && break
+  sleep 0.2
+done
+sleep 1
+shot=$build/demo/prismel-demo.png
+import -window root "$shot"
+echo "demo: screenshot saved to $shot"
+echo "demo: HAL calls logged in $demo/calls.log"

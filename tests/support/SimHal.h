@@ -1,0 +1,59 @@
+// Test side of the simulated HAL: writes its configuration, reads its call log.
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace simhal {
+
+struct Call {
+    double ms = 0;          // monotonic, shared by all processes
+    unsigned long pid = 0;
+    unsigned long tid = 0;
+    std::string obj;        // "hal<pid>.<serial>"
+    int dev = -1;           // -1 for calls on the HAL object
+    std::string method;     // Create, AddRef, Release, EnumDevices, GetDeviceXml, SetEffect, StepEffect
+    std::string args;       // "key=value key=value"
+
+    std::string Arg(const std::string& key) const;   // "" when absent
+    long long IntArg(const std::string& key) const;  // 0 when absent
+};
+
+struct Device {
+    std::string xml;        // written to a file of its own
+    bool nullXml = false;   // GetDeviceXml returns NULL
+    bool emptyXml = false;  // GetDeviceXml returns ""
+    int xmlDelayMs = 0;
+};
+
+// Description of a module with the given LED count.
+std::string ModuleXml(int ledCount, const std::string& name = "DIMM");
+
+// A configuration in a fresh directory of its own; Apply() points
+// TSRSIM_CONFIG at it, so this process and its children use it.
+class Config {
+public:
+    explicit Config(const std::string& name);
+    std::vector<Device> devices;
+    bool createFails = false;
+    int delayMs = 0;
+
+    void Apply();
+    std::wstring Dir() const { return dir_; }
+    std::wstring LogPath() const { return dir_ + L"\\calls.log"; }
+    std::wstring StatePath() const { return dir_ + L"\\state.ini"; }
+    std::vector<Call> Calls() const;
+    void ClearLog() const;
+
+private:
+    std::wstring dir_;
+};
+
+std::vector<Call> ReadCalls(const std::wstring& logPath);
+std::vector<Call> Only(const std::vector<Call>& calls, const std::string& method);
+
+std::wstring Widen(const std::string& s);
+std::string Narrow(const std::wstring& s);
+
+}  // namespace simhal
