@@ -359,6 +359,28 @@ TEST(SkinPixels, ThumbsStandOutFromTheirTracks) {
     }
 }
 
+// White text is drawn transparently on the backgrounds: the value texts of
+// the main window and the status text of the information dialog.
+TEST(SkinPixels, BackgroundsAreDarkUnderWhiteText) {
+    const struct { int id; RECT r; } areas[] = {
+        {260, {747, 362, 780, 377}}, {260, {747, 399, 780, 414}}, {260, {747, 439, 780, 454}},
+        {193, {0, 71, 340, 119}}, {277, {0, 71, 340, 119}},
+    };
+    for (auto a : areas) {
+        SCOPED_TRACE(a.id);
+        const Image& img = Pixels(a.id);
+        ASSERT_GE(img.w, a.r.right);
+        ASSERT_GE(img.h, a.r.bottom);
+        int light = 0;
+        for (int y = a.r.top; y < a.r.bottom; ++y)
+            for (int x = a.r.left; x < a.r.right; ++x) {
+                Rgb c = img.At(x, y);
+                light += c.r + c.g + c.b > 3 * 128;
+            }
+        EXPECT_EQ(light, 0) << "light pixels under the text at " << a.r.left << "," << a.r.top;
+    }
+}
+
 // The same value the program reads: the wheel loaded as a device bitmap and
 // read with GetPixel on a memory DC.
 TEST(SkinPixels, WheelCentreThroughGetPixel) {
@@ -612,6 +634,66 @@ TEST(SkinTemplates, SettingsDialog285HasNoControls) {
     EXPECT_EQ(d.cy, 176);
     EXPECT_EQ(d.points, 8);
     EXPECT_TRUE(d.items.empty());
+}
+
+// The dialog manager builds the templates from the program's resources: the
+// main window gets its class and the statics their images.
+LRESULT CALLBACK PlainDialogProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
+
+SIZE ImageSize(HWND ctl, UINT type) {
+    SIZE s{};
+    HANDLE h = reinterpret_cast<HANDLE>(SendMessageW(ctl, STM_GETIMAGE, type, 0));
+    if (type == IMAGE_BITMAP && h) {
+        BITMAP bm{};
+        GetObjectW(h, sizeof bm, &bm);
+        s = {bm.bmWidth, bm.bmHeight};
+    } else if (h) {
+        s = {1, 1};
+    }
+    return s;
+}
+
+TEST(SkinTemplates, DialogManagerCreatesEveryTemplate) {
+    WNDCLASSW wc{};
+    ASSERT_TRUE(GetClassInfoW(nullptr, L"#32770", &wc));
+    wc.lpszClassName = L"MORVEX";
+    wc.hInstance = Exe();
+    wc.style |= CS_GLOBALCLASS;
+    ASSERT_NE(RegisterClassW(&wc), 0);
+
+    HWND main = CreateDialogParamW(Exe(), MAKEINTRESOURCEW(102), nullptr,
+                                   reinterpret_cast<DLGPROC>(PlainDialogProc), 0);
+    ASSERT_NE(main, nullptr) << GetLastError();
+    wchar_t cls[32] = {};
+    GetClassNameW(main, cls, 32);
+    EXPECT_EQ(Narrow(cls), "MORVEX");
+    for (int id : {1000, 1001, 1007, 1008, 1009, 1010, 1013, 1014, 1021, 1025})
+        EXPECT_NE(GetDlgItem(main, id), nullptr) << id;
+    SIZE wheel = ImageSize(GetDlgItem(main, 1010), IMAGE_BITMAP);
+    EXPECT_EQ(wheel.cx, 173);
+    EXPECT_EQ(wheel.cy, 171);
+    SIZE preview = ImageSize(GetDlgItem(main, 1025), IMAGE_BITMAP);
+    EXPECT_EQ(preview.cx, 58);
+    EXPECT_EQ(preview.cy, 56);
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(main, 1000)));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(main, 1001)));
+    DestroyWindow(main);
+
+    HWND about = CreateDialogParamW(Exe(), MAKEINTRESOURCEW(100), nullptr,
+                                    reinterpret_cast<DLGPROC>(PlainDialogProc), 0);
+    ASSERT_NE(about, nullptr);
+    HWND icon = GetWindow(about, GW_CHILD);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_NE(SendMessageW(icon, STM_GETICON, 0, 0), 0) << "icon 128 in the About box";
+    DestroyWindow(about);
+
+    for (int id : {230, 285}) {
+        HWND dlg = CreateDialogParamW(Exe(), MAKEINTRESOURCEW(id), nullptr,
+                                      reinterpret_cast<DLGPROC>(PlainDialogProc), 0);
+        EXPECT_NE(dlg, nullptr) << id;
+        if (dlg) DestroyWindow(dlg);
+    }
+    UnregisterClassW(L"MORVEX", Exe());
 }
 
 // ------------------------------------------------------------ other resources
