@@ -363,20 +363,20 @@ def thumb(colour):
 def main_background():
     w, h = 800, 540
     img = new(w, h, DARK)
-    vgradient(img, (0, 0, w, 70), (30, 40, 70), DARK)
+    vgradient(img, (0, 0, w, 27), (30, 40, 70), DARK)
     d = ImageDraw.Draw(img)
     for x in range(0, w, 20):
-        d.line([(x, 70), (x, h - 1)], fill=(18, 23, 40))
-    for y in range(70, h, 20):
+        d.line([(x, 27), (x, h - 1)], fill=(18, 23, 40))
+    for y in range(27, h, 20):
         d.line([(0, y), (w - 1, y)], fill=(18, 23, 40))
-    d.text((18, 14), "Prismel", font=font(26), fill=(220, 232, 255))
-    d.line([(0, 70), (w - 1, 70)], fill=BLUE)
-    # module area, effect area, colour area
-    d.rounded_rectangle([30, 80, 555, 358], radius=8, outline=(44, 62, 110), width=2)
+    d.text((12, 3), "Prismel", font=font(16), fill=(220, 232, 255))
+    d.line([(0, 27), (560, 27)], fill=BLUE)
+    # module area, effect area, colour mixing area (the wheel brings its own backdrop)
+    d.rounded_rectangle([30, 76, 555, 358], radius=8, outline=(44, 62, 110), width=2)
     d.rounded_rectangle([30, 360, 555, 515], radius=8, outline=(44, 62, 110), width=2)
-    d.rounded_rectangle([570, 40, 790, 462], radius=8, outline=(44, 62, 110), width=2)
+    d.rounded_rectangle([572, 262, 790, 462], radius=8, outline=(44, 62, 110), width=2)
     for label, y, col in (("R", 357, (230, 70, 70)), ("G", 397, (70, 210, 90)), ("B", 436, (80, 120, 240))):
-        d.text((574, y), label, font=font(14), fill=col)
+        d.text((575, y), label, font=font(14), fill=col)
         d.rectangle([745, y + 2, 782, y + 20], fill=(8, 10, 18))
     return img
 
