@@ -2,7 +2,6 @@
 # templates and string table, drawn by app/res/generate_skin.py into
 # ${CMAKE_BINARY_DIR}/skin/.
 #   SKIN_RC          resource script with all of them (no manifest)
-#   SKIN_SERVICE_RC  the background program's string table
 #   SKIN_RC_DEPENDS  every generated file
 # A target uses them with prismel_add_skin(<target>), or by adding ${SKIN_RC}
 # to its sources together with add_dependencies(<target> skin).
@@ -16,7 +15,6 @@ set(SKIN_FONT /usr/share/fonts/truetype/wqy/wqy-microhei.ttc CACHE FILEPATH "CJK
 set(SKIN_GENERATOR ${CMAKE_SOURCE_DIR}/app/res/generate_skin.py)
 set(SKIN_DIR ${CMAKE_BINARY_DIR}/skin)
 set(SKIN_RC ${SKIN_DIR}/skin.rc)
-set(SKIN_SERVICE_RC ${SKIN_DIR}/service.rc)
 
 execute_process(COMMAND ${SKIN_PYTHON} ${SKIN_GENERATOR} ${SKIN_DIR} --font ${SKIN_FONT} --list
                 OUTPUT_VARIABLE SKIN_RC_DEPENDS OUTPUT_STRIP_TRAILING_WHITESPACE
