@@ -9,4 +9,13 @@ if [ -z "${WINEPREFIX:-}" ]; then
   done
 fi
 export WINEDEBUG=${WINEDEBUG:--all}
-exec "${WINELOADER:-/usr/lib/wine/wine64}" "$@"
+# Wine processes that a program starts (the virtual desktop among them)
+# outlive it and would hold ctest's output pipes open for seconds: they
+# inherit files instead.
+out=$(mktemp) err=$(mktemp)
+"${WINELOADER:-/usr/lib/wine/wine64}" "$@" >"$out" 2>"$err" </dev/null
+rc=$?
+cat "$out"
+cat "$err" >&2
+rm -f "$out" "$err"
+exit $rc
