@@ -87,7 +87,10 @@ wine_session_start() {
   if [ -n "${WINE_SESSION_DISPLAY:-}" ]; then export DISPLAY=$WINE_SESSION_DISPLAY; else xvfb_start "$build"; fi
   wine_prefix_init "$build"
   # Start the prefix's background processes detached, so they do not hold
-  # the output pipes of the first test.
+  # the output pipes of the first test. The server stays up between tests
+  # (wine_session_stop ends it); otherwise it exits in an idle gap and the
+  # next test starts it again with its output pipes, costing seconds.
+  _detached wineserver -p
   _detached wine cmd.exe /c exit 0
   install_sim_hal "$build"
   {

@@ -1,0 +1,221 @@
+#include "ServiceHarness.h"
+
+#include <stdio.h>
+#include <string.h>
+
+namespace svc {
+
+double NowMs() {
+    static LARGE_INTEGER freq = [] { LARGE_INTEGER f; QueryPerformanceFrequency(&f); return f; }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return double(t.QuadPart) * 1000.0 / double(freq.QuadPart);
+}
+
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs, DWORD pollMs) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (done()) return true;
+        if (GetTickCount() - start >= timeoutMs) return done();
+        Sleep(pollMs);
+    }
+}
+
+bool MailslotExists() {
+    HANDLE h = CreateFileW(kMailslotName, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(h);
+    return true;
+}
+
+bool WaitForMailslot(DWORD timeoutMs) { return WaitUntil(MailslotExists, timeoutMs, 2); }
+
+bool WaitForMailslotGone(DWORD timeoutMs) {
+    return WaitUntil([] { return !MailslotExists(); }, timeoutMs, 1);
+}
+
+Sent Send(const EffectRecord& record) {
+    Sent s;
+    s.ms = NowMs();
+    s.result = SendEffectRecord(record);
+    return s;
+}
+
+Sent SendBytes(const void* bytes, DWORD length) {
+    Sent s;
+    s.ms = NowMs();
+    HANDLE h = CreateFileW(kMailslotName, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        s.result = SendResult::OpenFailed;
+        return s;
+    }
+    DWORD written = 0;
+    s.result = WriteFile(h, bytes, length, &written, nullptr) ? SendResult::Sent : SendResult::WriteFailed;
+    CloseHandle(h);
+    return s;
+}
+
+Sent SendWhenReady(const EffectRecord& record, DWORD timeoutMs) {
+    if (!WaitForMailslot(timeoutMs)) return Sent{SendResult::OpenFailed, NowMs()};
+    return Send(record);
+}
+
+EffectRecord Record(int32_t effect, uint8_t bar, uint32_t colorBase) {
+    EffectRecord r = MakeStopRecord();
+    r.nEffect = effect;
+    r.bBar = bar;
+    for (int i = 0; i < 8; ++i) r.clrLed[i] = colorBase * uint32_t(i + 1);
+    r.clrBar = colorBase * 0x40u;
+    return r;
+}
+
+std::string ColorList(const uint32_t* colors, size_t n) {
+    std::string out;
+    for (size_t i = 0; i < n; ++i) {
+        char c[12];
+        snprintf(c, sizeof c, "%s%06lX", i ? "," : "", (unsigned long)colors[i]);
+        out += c;
+    }
+    return out;
+}
+
+bool Service::Start(std::string* why, DWORD timeoutMs) {
+    auto fail = [&](const std::string& w) {
+        if (why) *why = w;
+        Stop();
+        return false;
+    };
+    if (MailslotExists()) return fail("a mailslot \\\\.\\mailslot\\slot exists before the start");
+
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring path(self);
+    path = path.substr(0, path.find_last_of(L"\\/") + 1) + L"Prismel Service.exe";
+    std::wstring cmd = L"\"" + path + L"\"";
+
+    STARTUPINFOW si = {sizeof si};
+    if (!CreateProcessW(path.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_))
+        return fail("CreateProcess failed: " + std::to_string(GetLastError()));
+    if (!WaitUntil([&] { return MailslotExists() || !Running(); }, timeoutMs, 5) || !Running())
+        return fail("the service did not create its mailslot");
+    return true;
+}
+
+bool Service::Running() const {
+    return pi_.hProcess && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+void Service::Stop() {
+    if (pi_.hProcess) {
+        TerminateProcess(pi_.hProcess, 1);
+        WaitForSingleObject(pi_.hProcess, 10000);
+        CloseHandle(pi_.hProcess);
+    }
+    if (pi_.hThread) CloseHandle(pi_.hThread);
+    pi_ = PROCESS_INFORMATION{};
+}
+
+std::vector<simhal::Call> RunLog::Of(const std::string& method, int dev) const {
+    std::vector<simhal::Call> out;
+    for (const simhal::Call& c : calls)
+        if (c.method == method && (dev == -2 || c.dev == dev)) out.push_back(c);
+    return out;
+}
+
+std::vector<RunLog> Runs(const std::vector<simhal::Call>& calls, unsigned long pid) {
+    std::vector<RunLog> runs;
+    for (const simhal::Call& c : calls) {
+        if (c.pid != pid) continue;
+        RunLog* run = nullptr;
+        for (RunLog& r : runs)
+            if (r.obj == c.obj) run = &r;
+        if (!run) {
+            runs.push_back(RunLog());
+            run = &runs.back();
+            run->obj = c.obj;
+            run->tid = c.tid;
+            run->createMs = c.ms;
+        }
+        run->calls.push_back(c);
+    }
+    return runs;
+}
+
+bool WaitThreadEnd(unsigned long tid, DWORD timeoutMs) {
+    HANDLE t = OpenThread(SYNCHRONIZE, FALSE, tid);
+    if (!t) return true;
+    bool ended = WaitForSingleObject(t, timeoutMs) == WAIT_OBJECT_0;
+    CloseHandle(t);
+    return ended;
+}
+
+namespace {
+
+std::wstring TextOf(HWND hwnd) {
+    wchar_t buf[512] = {};
+    DWORD_PTR got = 0;
+    SendMessageTimeoutW(hwnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 2000, &got);
+    return buf;
+}
+
+struct BoxSearch {
+    DWORD pid;
+    std::vector<Box>* out;
+};
+
+BOOL CALLBACK FindStaticText(HWND child, LPARAM param) {
+    wchar_t cls[64] = {};
+    GetClassNameW(child, cls, 64);
+    if (_wcsicmp(cls, L"Static") == 0) {
+        std::wstring t = TextOf(child);
+        if (!t.empty()) {
+            *reinterpret_cast<std::wstring*>(param) = t;
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK FindBoxes(HWND hwnd, LPARAM param) {
+    BoxSearch* s = reinterpret_cast<BoxSearch*>(param);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    wchar_t cls[64] = {};
+    GetClassNameW(hwnd, cls, 64);
+    if (pid == s->pid && wcscmp(cls, L"#32770") == 0 && IsWindowVisible(hwnd)) {
+        Box b;
+        b.hwnd = hwnd;
+        b.title = TextOf(hwnd);
+        EnumChildWindows(hwnd, FindStaticText, reinterpret_cast<LPARAM>(&b.text));
+        s->out->push_back(b);
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+std::vector<Box> Boxes(DWORD pid) {
+    std::vector<Box> out;
+    BoxSearch s{pid, &out};
+    EnumWindows(FindBoxes, reinterpret_cast<LPARAM>(&s));
+    return out;
+}
+
+bool WaitForBox(DWORD pid, const std::wstring& text, Box* box, DWORD timeoutMs) {
+    return WaitUntil(
+        [&] {
+            for (const Box& b : Boxes(pid))
+                if (b.text == text) {
+                    if (box) *box = b;
+                    return true;
+                }
+            return false;
+        },
+        timeoutMs, 10);
+}
+
+void CloseBox(const Box& box) { PostMessageW(box.hwnd, WM_COMMAND, IDOK, 0); }
+
+}  // namespace svc

@@ -1,0 +1,63 @@
+// The timing tables and the interval they hand to a run.
+#include "EffectRecord.h"
+#include "EffectTiming.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Row {
+    int32_t effect;
+    int32_t steps8, interval8, steps5, interval5;
+};
+
+// Every row of both tables; 4, 8 and 11 differ between them in small ways.
+const Row kRows[] = {
+    {2, 30, 5000, 30, 5000},    {3, 40, 1800, 40, 1650},    {4, 31, 8000, 30, 7420},
+    {5, 30, 3950, 30, 3800},    {6, 30, 64500, 30, 64500},  {7, 79, 1500, 79, 950},
+    {8, 79, 21500, 58, 16400},  {9, 47, 1030, 47, 800},     {10, 47, 18000, 47, 12200},
+    {11, 40, 4000, 46, 5210},   {12, 23, 2000, 23, 2000},   {13, 32, 1000, 32, 1000},
+    {255, 30, 3950, 30, 3800},
+};
+
+TEST(EffectTiming, BothTablesRowByRow) {
+    for (const Row& r : kRows) {
+        int32_t interval = -1;
+        EXPECT_EQ(GetEffectTiming8Led(r.effect, &interval), r.steps8) << "8 LEDs, effect " << r.effect;
+        EXPECT_EQ(interval, r.interval8) << "8 LEDs, effect " << r.effect;
+        EXPECT_EQ(g_nInterval.load(), r.interval8) << "8 LEDs, effect " << r.effect;
+        interval = -1;
+        EXPECT_EQ(GetEffectTiming5Led(r.effect, &interval), r.steps5) << "5 LEDs, effect " << r.effect;
+        EXPECT_EQ(interval, r.interval5) << "5 LEDs, effect " << r.effect;
+        EXPECT_EQ(g_nInterval.load(), r.interval5) << "5 LEDs, effect " << r.effect;
+    }
+}
+
+TEST(EffectTiming, CodesOutsideTheTableKeepTheLastInterval) {
+    int32_t interval = 0;
+    GetEffectTiming8Led(7, &interval);
+    ASSERT_EQ(g_nInterval.load(), 1500);
+    for (int32_t code : {0, 1, 14, 100, 256, -1, -255, 0x7FFFFFFF, int32_t(0x80000000)}) {
+        interval = 0;
+        EXPECT_EQ(GetEffectTiming8Led(code, &interval), 1) << code;
+        EXPECT_EQ(interval, 1500) << code;
+        interval = 0;
+        EXPECT_EQ(GetEffectTiming5Led(code, &interval), 1) << code;
+        EXPECT_EQ(interval, 1500) << code;
+        EXPECT_EQ(g_nInterval.load(), 1500) << code;
+    }
+}
+
+TEST(EffectRecord, StopRecordIsAllZero) {
+    EffectRecord r = MakeStopRecord();
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(&r);
+    for (size_t i = 0; i < sizeof r; ++i) EXPECT_EQ(b[i], 0) << i;
+}
+
+TEST(EffectRecord, SendWithoutReceiverFailsTheOpenAndLeavesNoHandle) {
+    HANDLE slot = reinterpret_cast<HANDLE>(uintptr_t(0x1234));
+    EXPECT_EQ(SendEffectRecord(MakeStopRecord(), slot), SendResult::OpenFailed);
+    EXPECT_EQ(slot, INVALID_HANDLE_VALUE);
+}
+
+}  // namespace
