@@ -197,6 +197,25 @@ TEST(ButtonFace, HotBitmapOfAnotherSizeIsStretched) {
     EXPECT_NE(ui::ScreenPixel(o.x + 24, o.y + 26), RGB(255, 255, 255)) << "drawn beyond the button";
 }
 
+TEST(ButtonFace, RepeatedPaintsLeaveNoGdiObjects) {
+    SkinButton b;
+    auto paint = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            // Hover in and out: both faces are loaded and drawn.
+            SendMessageW(b.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+            UpdateWindow(b.hwnd());
+            SendMessageW(b.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(5000, 5));
+            UpdateWindow(b.hwnd());
+        }
+    };
+    paint(5);  // first-use allocations of the GDI and of the layer
+    int before = ui::GdiCapacity();
+    paint(200);
+    int after = ui::GdiCapacity();
+    EXPECT_LE(before - after, 20) << "400 paints used up GDI objects";
+    ReleaseCapture();
+}
+
 TEST(ButtonWindow, MessagesKeptFromTheStandardButton) {
     SkinButton b;
     // Text and font reach the button but change nothing of its face.

@@ -266,6 +266,21 @@ TEST(SliderPos, DegenerateGeometryDoesNotDivideByZero) {
     EXPECT_EQ(s.slider.GetPos(), 0);
 }
 
+TEST(SliderPaint, RepeatedPaintsLeaveNoGdiObjects) {
+    Slider s(0);
+    auto paint = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            s.slider.SetPos(i % 256);
+            UpdateWindow(s.hwnd());
+        }
+    };
+    paint(5);
+    int before = ui::GdiCapacity();
+    paint(300);
+    int after = ui::GdiCapacity();
+    EXPECT_LE(before - after, 20) << "300 paints used up GDI objects";
+}
+
 TEST(SliderBitmaps, LoadFailureAndDrop) {
     Slider s;
     EXPECT_FALSE(s.slider.LoadThumbBitmaps(31999));

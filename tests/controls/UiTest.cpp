@@ -159,3 +159,20 @@ bool XDo(const std::string& args, DWORD timeoutMs) {
 }
 
 }  // namespace ui
+
+namespace ui {
+
+int GdiCapacity() {
+    std::vector<HBRUSH> made;
+    made.reserve(70000);
+    for (;;) {
+        HBRUSH b = CreateSolidBrush(RGB(1, 2, 3));
+        if (!b) break;
+        made.push_back(b);
+        if (made.size() >= 200000) break;
+    }
+    for (HBRUSH b : made) DeleteObject(b);
+    return (int)made.size();
+}
+
+}  // namespace ui

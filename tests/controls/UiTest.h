@@ -50,3 +50,9 @@ bool XDo(const std::string& args, DWORD timeoutMs = 10000);
 POINT ScreenPoint(HWND hwnd, int x, int y);
 
 }  // namespace ui
+
+namespace ui {
+// How many more GDI objects this process can make. GetGuiResources answers
+// 0 under Wine, so leaks show as lost capacity instead.
+int GdiCapacity();
+}  // namespace ui
