@@ -19,9 +19,18 @@ struct MsgFrame {
 };
 thread_local MsgFrame* t_msg = nullptr;
 
-// The object whose window is being created by CreateEx or a dialog.
+// The object whose window is being created by CreateEx or a dialog, and the
+// parent CreateEx asked for.
 thread_local CWnd* t_pending = nullptr;
+thread_local HWND t_pendingParent = nullptr;
+thread_local LPCWSTR t_pendingClass = nullptr;
 thread_local HHOOK t_hook = nullptr;
+
+bool SameClass(LPCWSTR a, LPCWSTR b) {
+    if (IS_INTRESOURCE(a) && IS_INTRESOURCE(b)) return a == b;
+    if (IS_INTRESOURCE(a) || IS_INTRESOURCE(b)) return true;  // name against atom: cannot tell
+    return _wcsicmp(a, b) == 0;
+}
 
 std::unordered_map<HWND, CWnd*>& Permanent() {
     static std::unordered_map<HWND, CWnd*> m;
@@ -36,7 +45,9 @@ CWinApp* g_app = nullptr;
 HINSTANCE g_resource = nullptr;
 
 LRESULT CALLBACK CbtHook(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HCBT_CREATEWND && t_pending) {
+    // Windows the system makes on the way (an IME window, say) are not ours.
+    const CREATESTRUCTW* cs = code == HCBT_CREATEWND ? ((CBT_CREATEWNDW*)lParam)->lpcs : nullptr;
+    if (cs && t_pending && cs->hwndParent == t_pendingParent && SameClass(cs->lpszClass, t_pendingClass)) {
         CWnd* wnd = t_pending;
         t_pending = nullptr;
         wnd->SubclassWindow((HWND)wParam);
@@ -163,8 +174,12 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
     // The hook subclasses the window before its first message, so WM_NCCREATE
     // and WM_CREATE already reach this object.
     CWnd* outerPending = t_pending;
+    HWND outerParent = t_pendingParent;
+    LPCWSTR outerClass = t_pendingClass;
     HHOOK outerHook = t_hook;
     t_pending = this;
+    t_pendingParent = parent ? parent->m_hWnd : nullptr;
+    t_pendingClass = className;
     t_hook = SetWindowsHookExW(WH_CBT, CbtHook, nullptr, GetCurrentThreadId());
     HWND h = ::CreateWindowExW(exStyle, className, windowName, style, rect.left, rect.top, rect.right - rect.left,
                                rect.bottom - rect.top, parent ? parent->m_hWnd : nullptr,
@@ -173,6 +188,8 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
     t_hook = outerHook;
     bool hooked = t_pending == nullptr;
     t_pending = outerPending;
+    t_pendingParent = outerParent;
+    t_pendingClass = outerClass;
     if (!h) return FALSE;
     if (!hooked && !m_hWnd) SubclassWindow(h);
     return m_hWnd == h;

@@ -141,6 +141,32 @@ TEST(LayerHandles, OneObjectPerWindow) {
     EXPECT_EQ(CWnd::FromHandlePermanent(h2), nullptr);
 }
 
+TEST(LayerToolTip, ToolsAreTheButtonsThemselves) {
+    Frame f;
+    ASSERT_TRUE(f.CreateFrame());
+    CButton button;
+    ASSERT_TRUE(button.Create(L"Button", nullptr, WS_VISIBLE, CRect(0, 0, 30, 20), &f, 1504));
+    CToolTipCtrl tips;
+    MSG msg = {button.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(3, 3)};
+    tips.RelayEvent(&msg);  // no tooltip window yet: nothing happens
+    EXPECT_FALSE(tips.AddTool(&button, L"Static"));
+    ASSERT_TRUE(tips.Create(&f, 0));
+    EXPECT_EQ(CWnd::FromHandle(tips.m_hWnd), &tips);
+    EXPECT_TRUE(tips.AddTool(&button, L"Static"));
+    EXPECT_EQ(tips.SendMessage(TTM_GETTOOLCOUNT), 1);
+    tips.UpdateTipText(L"静态", &button);
+    wchar_t text[32] = {};
+    TTTOOLINFOW ti = {};
+    ti.cbSize = TTTOOLINFOW_V2_SIZE;
+    ti.uFlags = TTF_IDISHWND;
+    ti.hwnd = f.m_hWnd;
+    ti.uId = (UINT_PTR)button.m_hWnd;
+    ti.lpszText = text;
+    tips.SendMessage(TTM_GETTEXTW, 32, (LPARAM)&ti);
+    EXPECT_STREQ(text, L"静态");
+    tips.RelayEvent(&msg);
+}
+
 // ---- dialogs ------------------------------------------------------------------
 class TestDialog : public CDialogEx {
 public:
