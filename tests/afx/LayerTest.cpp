@@ -261,6 +261,36 @@ TEST(LayerDialogCreate, MissingTemplateGivesMinusOne) {
     EXPECT_EQ(dlg.DoModal(), -1);
 }
 
+TEST(LayerGeometry, CenterWindowAndPointFont) {
+    Frame main;
+    ASSERT_TRUE(main.CreateFrame());  // 300 x 200 at (50, 50)
+    Frame popup;
+    ASSERT_TRUE(popup.CreateFrame());
+    ::SetWindowLongPtrW(popup.m_hWnd, GWLP_HWNDPARENT, (LONG_PTR)main.m_hWnd);  // owned by main
+    ::SetWindowPos(popup.m_hWnd, nullptr, 0, 0, 100, 60, SWP_NOMOVE | SWP_NOZORDER);
+    popup.CenterWindow();
+    CRect r;
+    popup.GetWindowRect(&r);
+    EXPECT_EQ(r.TopLeft(), CPoint(150, 120)) << "centred over its visible owner";
+
+    // Without an owner: on the work area, clamped to it.
+    CRect work;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    main.CenterWindow();
+    main.GetWindowRect(&r);
+    EXPECT_EQ(r.left, work.left + work.Width() / 2 - 150);
+    EXPECT_EQ(r.top, work.top + work.Height() / 2 - 100);
+
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFont(120, L"Ariel"));
+    LOGFONTW lf;
+    font.GetObject(sizeof lf, &lf);
+    HDC screen = GetDC(nullptr);
+    EXPECT_EQ(lf.lfHeight, -MulDiv(GetDeviceCaps(screen, LOGPIXELSY), 120, 720));
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(lf.lfCharSet, DEFAULT_CHARSET);
+}
+
 // ---- files and strings ----------------------------------------------------------
 TEST(LayerFile, FailuresAreReportedTheirWay) {
     CFile unopened;
