@@ -44,6 +44,10 @@ bool WaitCycle(const StopTest& stop, int32_t interval) {
 
 }  // namespace
 
+uint32_t StepProgress(uint32_t elapsedMs, int32_t steps) {
+    return (elapsedMs * 30u) / uint32_t(steps < 1 ? 1 : steps);
+}
+
 void RunEffect(WorkerRun& run, uint8_t stopValue) {
     const StopTest stop(run, stopValue);
     const EffectRecord& cmd = run.command;
@@ -90,7 +94,6 @@ void RunEffect(WorkerRun& run, uint8_t stopValue) {
         steps = GetEffectTiming8Led(effect, &interval);
     else if (n == 5)
         steps = GetEffectTiming5Led(effect, &interval);
-    if (steps < 1) steps = 1;
     if (stop()) return;
 
     if (IsReapplied(effect)) {
@@ -104,13 +107,13 @@ void RunEffect(WorkerRun& run, uint8_t stopValue) {
         }
     }
 
-    // Stepped: progress is the previous cycle's length scaled by 30 / steps,
-    // in unsigned 32-bit arithmetic (it wraps like the tick count does).
+    // Stepped. The tick difference is unsigned, so it stays right when the
+    // tick count wraps.
     uint32_t elapsed = 0;
     uint32_t lastTick = GetTickCount();
     for (;;) {
         if (stop()) return;
-        const uint32_t progress = (elapsed * 30u) / uint32_t(steps);
+        const uint32_t progress = StepProgress(elapsed, steps);
         for (uint32_t d = 0; d < hal.count; ++d)
             if (hal.devices[d]) hal.devices[d]->StepEffect(effect, progress, 0);
         if (stop()) return;

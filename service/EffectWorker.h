@@ -22,5 +22,9 @@ struct WorkerRun {
 unsigned __stdcall EffectWorkerA(void* run);
 unsigned __stdcall EffectWorkerB(void* run);
 
+// StepEffect's progress: the previous cycle's length in ms scaled by
+// 30 / steps, as an unsigned 32-bit product (it wraps) and division.
+uint32_t StepProgress(uint32_t elapsedMs, int32_t steps);
+
 // The run itself; stopValue is the selector value that ends it.
 void RunEffect(WorkerRun& run, uint8_t stopValue);

@@ -1,6 +1,7 @@
 // The timing tables and the interval they hand to a run.
 #include "EffectRecord.h"
 #include "EffectTiming.h"
+#include "EffectWorker.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,24 @@ TEST(EffectTiming, CodesOutsideTheTableKeepTheLastInterval) {
         EXPECT_EQ(interval, 1500) << code;
         EXPECT_EQ(g_nInterval.load(), 1500) << code;
     }
+}
+
+TEST(StepProgress, ScalesTheCycleIn32BitUnsigned) {
+    struct Case {
+        uint32_t elapsed;
+        int32_t steps;
+        uint32_t progress;
+    } cases[] = {
+        {0, 30, 0},
+        {4050, 30, 4050},         // effect 5 with 8 LEDs: scale 1
+        {8100, 31, 7838},         // effect 4 with 8 LEDs: 30 / 31
+        {1100, 32, 1031},         // effect 13
+        {101, 1, 3030},           // outside the table: 1 step
+        {0x10000000u, 1, 0xE0000000u},  // the product wraps modulo 2^32
+        {0x08888889u, 1, 14u},    // 30 * 0x08888889 = 2^32 + 14
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StepProgress(c.elapsed, c.steps), c.progress) << c.elapsed << " / " << c.steps;
 }
 
 TEST(EffectRecord, StopRecordIsAllZero) {
