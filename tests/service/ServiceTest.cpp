@@ -369,10 +369,15 @@ TEST_F(ServiceTest, StopIsFinalEvenWhenTheSelectorComesBack) {
     EffectRecord first = svc::Record(100, 0, 0x010101);
     EffectRecord second = svc::Record(7, 0, 0x020202);
     EffectRecord third = svc::Record(1, 0, 0x030303);
-    // Each run must have created its HAL before the next message, or the
-    // stop would reach it before the bring-up.
+    // The first run must be inside its slow description when the selector
+    // goes and comes back; the second must have created its HAL at least.
     SendNext(first);
-    ASSERT_FALSE(WaitRun(0, "Create", 1, 0).obj.empty());
+    ASSERT_TRUE(svc::WaitUntil(
+        [&] {
+            auto runs = Runs();
+            return !runs.empty() && runs[0].Of("EnumDevices").size() == 2;
+        },
+        5000));
     SendNext(second);
     ASSERT_FALSE(WaitRun(1, "Create", 1, 0).obj.empty());
     double t2 = SendNext(third).ms;
