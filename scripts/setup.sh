@@ -8,7 +8,7 @@ have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok
 # Both MinGW toolchains: the shipped 32-bit programs, and the 64-bit build
 # that runs under 64-bit Wine here. This machine runs no 32-bit code, so
 # no 32-bit Wine is installed.
-for p in g++-mingw-w64-i686 g++-mingw-w64-x86-64 cmake make googletest python3 python3-pil \
+for p in g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools cmake make googletest python3 python3-pil \
          wine wine64 xvfb xdotool imagemagick x11-apps fonts-wqy-microhei \
          ca-certificates xz-utils patch; do
   have_pkg "$p" || need+=("$p")

@@ -3,6 +3,7 @@
 #include "ServiceHarness.h"
 
 #include <gtest/gtest.h>
+#include <oleauto.h>
 
 #include <string.h>
 
@@ -503,7 +504,7 @@ TEST_F(ServiceTest, RecordsRightAfterAnotherAreNotDelivered) {
     EXPECT_EQ(runs[1].Of("SetEffect")[0].Arg("colors"), Colors(later, 8));
 }
 
-TEST(ServiceProgram, CarriesItsNameAndRegistryScript) {
+TEST(ServiceProgram, CarriesItsNameRegistryScriptAndTypeLibrary) {
     wchar_t self[MAX_PATH];
     GetModuleFileNameW(nullptr, self, MAX_PATH);
     std::wstring path(self);
@@ -519,6 +520,21 @@ TEST(ServiceProgram, CarriesItsNameAndRegistryScript) {
         EXPECT_EQ(SizeofResource(exe, rgs), 0u);
     }
     FreeLibrary(exe);
+
+    // The type library resource loads as a type library with its LIBID.
+    ITypeLib* lib = nullptr;
+    ASSERT_EQ(LoadTypeLibEx(path.c_str(), REGKIND_NONE, &lib), S_OK);
+    TLIBATTR* attr = nullptr;
+    ASSERT_EQ(lib->GetLibAttr(&attr), S_OK);
+    const GUID libid = {0xD41E7A29, 0x5B86, 0x4E3C, {0xA0, 0xF7, 0x98, 0xC3, 0xB6, 0xD1, 0x2E, 0x4A}};
+    EXPECT_TRUE(IsEqualGUID(attr->guid, libid));
+    EXPECT_EQ(lib->GetTypeInfoCount(), 0u);
+    BSTR libName = nullptr;
+    lib->GetDocumentation(-1, &libName, nullptr, nullptr, nullptr);
+    EXPECT_STREQ(libName, L"PrismelServiceLib");
+    SysFreeString(libName);
+    lib->ReleaseTLibAttr(attr);
+    lib->Release();
 }
 
 }  // namespace
