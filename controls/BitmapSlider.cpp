@@ -18,38 +18,34 @@ ON_WM_CREATE()
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
+namespace {
+
+// Replaces the bitmap with resource nBmp (none for 0); TRUE when one is
+// loaded, with its size in bm.
+BOOL ReloadBitmap(CBitmap& bmp, UINT nBmp, BITMAP& bm) {
+    bmp.DeleteObject();
+    if (nBmp == 0 || !bmp.LoadBitmap(nBmp)) return FALSE;
+    bmp.GetBitmap(&bm);
+    return TRUE;
+}
+
+}  // namespace
+
 BOOL CBitmapSlider::LoadTrackBitmaps(UINT nBmp, UINT, BOOL, COLORREF, int, int) {
-    m_bmpTrack.DeleteObject();
-    if (nBmp == 0) {
-        m_bTrackLoaded = FALSE;
-        return TRUE;
-    }
-    if (!m_bmpTrack.LoadBitmap(nBmp)) {
-        m_bTrackLoaded = FALSE;
-        return FALSE;
-    }
     BITMAP bm = {};
-    m_bmpTrack.GetBitmap(&bm);
+    m_bTrackLoaded = ReloadBitmap(m_bmpTrack, nBmp, bm);
+    if (!m_bTrackLoaded) return nBmp == 0;  // no bitmap asked for is no failure
     m_cxCtrl = bm.bmWidth;
     m_cyCtrl = bm.bmHeight;
     SetWindowPos(nullptr, 0, 0, m_cxCtrl, m_cyCtrl, SWP_NOMOVE | SWP_NOZORDER);
     GetClientRect(&m_rcCtrl);
-    m_bTrackLoaded = TRUE;
     return TRUE;
 }
 
 BOOL CBitmapSlider::LoadThumbBitmaps(UINT nBmp, UINT, BOOL, COLORREF, int, int) {
-    m_bmpThumb.DeleteObject();
-    if (nBmp == 0) {
-        m_bThumbLoaded = FALSE;
-        return TRUE;
-    }
-    if (!m_bmpThumb.LoadBitmap(nBmp)) {
-        m_bThumbLoaded = FALSE;
-        return FALSE;
-    }
     BITMAP bm = {};
-    m_bmpThumb.GetBitmap(&bm);
+    m_bThumbLoaded = ReloadBitmap(m_bmpThumb, nBmp, bm);
+    if (!m_bThumbLoaded) return nBmp == 0;
     m_cxThumb = bm.bmWidth;
     m_cyThumb = bm.bmHeight;
     if (!m_bTrackLoaded) {
@@ -57,7 +53,6 @@ BOOL CBitmapSlider::LoadThumbBitmaps(UINT nBmp, UINT, BOOL, COLORREF, int, int) 
         m_cxCtrl = m_rcCtrl.Width();
         m_cyCtrl = m_rcCtrl.Height();
     }
-    m_bThumbLoaded = TRUE;
     return TRUE;
 }
 

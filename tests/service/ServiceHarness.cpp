@@ -12,6 +12,13 @@ double NowMs() {
     return double(t.QuadPart) * 1000.0 / double(freq.QuadPart);
 }
 
+std::wstring ServiceExePath() {
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring path(self);
+    return path.substr(0, path.find_last_of(L"\\/") + 1) + L"Prismel Service.exe";
+}
+
 bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs, DWORD pollMs) {
     DWORD start = GetTickCount();
     for (;;) {
@@ -89,10 +96,7 @@ bool Service::Start(std::string* why, DWORD timeoutMs) {
     };
     if (MailslotExists()) return fail("a mailslot \\\\.\\mailslot\\slot exists before the start");
 
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring path(self);
-    path = path.substr(0, path.find_last_of(L"\\/") + 1) + L"Prismel Service.exe";
+    std::wstring path = ServiceExePath();
     std::wstring cmd = L"\"" + path + L"\"";
 
     STARTUPINFOW si = {sizeof si};

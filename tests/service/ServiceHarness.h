@@ -17,6 +17,9 @@ namespace svc {
 // Milliseconds on the clock of the call log.
 double NowMs();
 
+// "Prismel Service.exe" beside the running test program.
+std::wstring ServiceExePath();
+
 // Polls until `done` answers true or the time is up; returns the last answer.
 bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs, DWORD pollMs = 5);
 

@@ -505,10 +505,7 @@ TEST_F(ServiceTest, RecordsRightAfterAnotherAreNotDelivered) {
 }
 
 TEST(ServiceProgram, CarriesItsNameRegistryScriptAndTypeLibrary) {
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring path(self);
-    path = path.substr(0, path.find_last_of(L"\\/") + 1) + L"Prismel Service.exe";
+    const std::wstring path = svc::ServiceExePath();
     HMODULE exe = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(exe, nullptr);
     wchar_t name[64] = {};
