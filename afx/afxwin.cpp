@@ -397,7 +397,9 @@ BOOL CDialog::PreTranslateMessage(MSG* msg) {
 }
 
 INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (t_pending) {
+    // Only a dialog not yet attached takes the pending object: while a
+    // dialog creates its controls, the object pending is the control's.
+    if (t_pending && !CWnd::FromHandlePermanent(hwnd)) {
         CWnd* wnd = t_pending;
         t_pending = nullptr;
         wnd->SubclassWindow(hwnd);

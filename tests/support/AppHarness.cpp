@@ -1,0 +1,327 @@
+#include "AppHarness.h"
+
+#include <psapi.h>
+#include <stdio.h>
+#include <string.h>
+#include <wchar.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace app {
+
+double NowMs() {
+    static LARGE_INTEGER freq = [] { LARGE_INTEGER f; QueryPerformanceFrequency(&f); return f; }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return double(t.QuadPart) * 1000.0 / double(freq.QuadPart);
+}
+
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs, DWORD pollMs) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (done()) return true;
+        if (GetTickCount() - start >= timeoutMs) return done();
+        Sleep(pollMs);
+    }
+}
+
+namespace {
+
+std::wstring SelfDir() {
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring path(self);
+    return path.substr(0, path.find_last_of(L"\\/"));
+}
+
+std::string Narrow(const std::wstring& w) {
+    if (w.empty()) return std::string();
+    int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(size_t(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), &s[0], n, nullptr, nullptr);
+    return s;
+}
+
+std::wstring Lower(std::wstring s) {
+    for (wchar_t& c : s) c = towlower(c);
+    return s;
+}
+
+std::wstring TextOf(HWND hwnd) {
+    wchar_t buf[512] = {};
+    DWORD_PTR got = 0;
+    SendMessageTimeoutW(hwnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 2000, &got);
+    return buf;
+}
+
+BOOL CALLBACK FirstStaticText(HWND child, LPARAM param) {
+    wchar_t cls[64] = {};
+    GetClassNameW(child, cls, 64);
+    if (_wcsicmp(cls, L"Static") == 0) {
+        std::wstring t = TextOf(child);
+        if (!t.empty()) {
+            *reinterpret_cast<std::wstring*>(param) = t;
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+struct WindowSearch {
+    DWORD pid;
+    const wchar_t* className;
+    bool visibleOnly;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectWindows(HWND hwnd, LPARAM param) {
+    WindowSearch* s = reinterpret_cast<WindowSearch*>(param);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid != s->pid) return TRUE;
+    wchar_t cls[64] = {};
+    GetClassNameW(hwnd, cls, 64);
+    if (wcscmp(cls, s->className) == 0 && (!s->visibleOnly || IsWindowVisible(hwnd))) s->found.push_back(hwnd);
+    return TRUE;
+}
+
+std::vector<HWND> WindowsOf(DWORD pid, const wchar_t* className, bool visibleOnly) {
+    WindowSearch s{pid, className, visibleOnly, {}};
+    EnumWindows(CollectWindows, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+}  // namespace
+
+std::wstring BuiltPrismelPath() { return SelfDir() + L"\\Prismel.exe"; }
+std::wstring BuiltServicePath() { return SelfDir() + L"\\Prismel Service.exe"; }
+
+std::vector<Box> Boxes(DWORD pid) {
+    std::vector<Box> out;
+    for (HWND hwnd : WindowsOf(pid, L"#32770", true)) {
+        Box b;
+        b.hwnd = hwnd;
+        b.title = TextOf(hwnd);
+        EnumChildWindows(hwnd, FirstStaticText, reinterpret_cast<LPARAM>(&b.text));
+        out.push_back(b);
+    }
+    return out;
+}
+
+HWND FindProcessWindow(DWORD pid, const wchar_t* className) {
+    std::vector<HWND> w = WindowsOf(pid, className, false);
+    return w.empty() ? nullptr : w.front();
+}
+
+std::vector<DWORD> ProcessesIn(const std::wstring& dir) {
+    std::vector<DWORD> out;
+    DWORD ids[2048];
+    DWORD bytes = 0;
+    if (!K32EnumProcesses(ids, sizeof ids, &bytes)) return out;
+    std::wstring prefix = Lower(dir) + L"\\";
+    for (DWORD i = 0; i < bytes / sizeof(DWORD); ++i) {
+        HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, ids[i]);
+        if (!h) continue;
+        wchar_t path[MAX_PATH * 2] = {};
+        DWORD n = MAX_PATH * 2;
+        if (QueryFullProcessImageNameW(h, 0, path, &n) && Lower(path).compare(0, prefix.size(), prefix) == 0)
+            out.push_back(ids[i]);
+        CloseHandle(h);
+    }
+    return out;
+}
+
+void EndProcessesIn(const std::wstring& dir) {
+    for (DWORD pid : ProcessesIn(dir)) {
+        HANDLE h = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+        if (!h) continue;
+        TerminateProcess(h, 1);
+        WaitForSingleObject(h, 10000);
+        CloseHandle(h);
+    }
+}
+
+App::App(const std::string& name, const StartOptions& options) : options_(options) {
+    wchar_t tmp[MAX_PATH];
+    GetTempPathW(MAX_PATH, tmp);
+    static int serial = 0;
+    wchar_t unique[128];
+    swprintf(unique, 128, L"prismel-%hs-%lu-%lu-%d", name.c_str(), (unsigned long)GetCurrentProcessId(),
+             (unsigned long)GetTickCount(), ++serial);
+    dir_ = std::wstring(tmp) + unique;
+    CreateDirectoryW(dir_.c_str(), nullptr);
+    CopyFileW(BuiltPrismelPath().c_str(), ExePath().c_str(), FALSE);
+    if (options_.withService)
+        CopyFileW(BuiltServicePath().c_str(), (dir_ + L"\\Prismel Service.exe").c_str(), FALSE);
+}
+
+App::~App() { Close(5000); }
+
+void App::WriteFile(const std::wstring& name, const std::string& bytes) const {
+    std::ofstream(Narrow(dir_ + L"\\" + name), std::ios::binary) << bytes;
+}
+
+std::string App::ReadFile(const std::wstring& name) const {
+    std::ifstream in(Narrow(dir_ + L"\\" + name), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool App::Start(std::string* why) {
+    auto fail = [&](const std::string& w) {
+        if (why) *why = w;
+        return false;
+    };
+    std::wstring path = ExePath();
+    std::wstring cmd = L"\"" + path + L"\"";
+    std::wstring cwd = options_.workDir.empty() ? dir_ : options_.workDir;
+    STARTUPINFOW si = {sizeof si};
+    if (!CreateProcessW(path.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, cwd.c_str(), &si, &pi_))
+        return fail("CreateProcess failed: " + std::to_string(GetLastError()));
+    if (!options_.waitForWindow) return true;
+    return WaitForWindow(options_.timeoutMs, why);
+}
+
+bool App::WaitForWindow(DWORD timeoutMs, std::string* why) {
+    bool shown = WaitUntil(
+        [&] {
+            std::vector<HWND> w = WindowsOf(Pid(), L"MORVEX", true);
+            if (!w.empty()) hwnd_ = w.front();
+            return !w.empty() || !Running();
+        },
+        timeoutMs, 10);
+    if (hwnd_) return true;
+    if (why) *why = shown ? "the program ended without a window" : "no main window in time";
+    return false;
+}
+
+bool App::Running() const { return pi_.hProcess && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT; }
+
+bool App::WaitExit(DWORD timeoutMs) {
+    return !pi_.hProcess || WaitForSingleObject(pi_.hProcess, timeoutMs) == WAIT_OBJECT_0;
+}
+
+DWORD App::ExitCode() const {
+    DWORD code = STILL_ACTIVE;
+    if (pi_.hProcess) GetExitCodeProcess(pi_.hProcess, &code);
+    return code;
+}
+
+RECT App::ControlRect(int id) const {
+    RECT r = {};
+    HWND c = Control(id);
+    if (!c) return r;
+    GetWindowRect(c, &r);
+    MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+namespace {
+
+std::vector<DWORD> Pixels(HDC dc, HBITMAP bmp, int w, int h) {
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    std::vector<DWORD> px(size_t(w) * size_t(h));
+    GetDIBits(dc, bmp, 0, UINT(h), px.data(), &bi, DIB_RGB_COLORS);
+    for (DWORD& p : px) p &= 0x00FFFFFF;
+    return px;
+}
+
+}  // namespace
+
+int App::CompareControlWithBitmap(int id, int bitmapId) const {
+    HWND c = Control(id);
+    if (!c) return -1;
+    HMODULE res = LoadLibraryExW(ExePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HBITMAP bmp = res ? LoadBitmapW(res, MAKEINTRESOURCEW(bitmapId)) : nullptr;
+    if (res) FreeLibrary(res);
+    if (!bmp) return -1;
+    BITMAP bm = {};
+    GetObjectW(bmp, sizeof bm, &bm);
+    RECT r;
+    GetWindowRect(c, &r);
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP shot = CreateCompatibleBitmap(screen, bm.bmWidth, bm.bmHeight);
+    HGDIOBJ old = SelectObject(mem, shot);
+    BitBlt(mem, 0, 0, bm.bmWidth, bm.bmHeight, screen, r.left, r.top, SRCCOPY);
+    SelectObject(mem, old);
+    std::vector<DWORD> want = Pixels(mem, bmp, bm.bmWidth, bm.bmHeight);
+    std::vector<DWORD> got = Pixels(mem, shot, bm.bmWidth, bm.bmHeight);
+    DeleteObject(shot);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(bmp);
+    int diff = 0;
+    for (size_t i = 0; i < want.size(); ++i) diff += want[i] != got[i];
+    return diff;
+}
+
+bool App::WaitForControlBitmap(int id, int bitmapId, DWORD timeoutMs) const {
+    return WaitUntil([&] { return CompareControlWithBitmap(id, bitmapId) == 0; }, timeoutMs, 50);
+}
+
+LRESULT App::Send(UINT msg, WPARAM wp, LPARAM lp) const {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(hwnd_, msg, wp, lp, SMTO_NORMAL, 10000, &result);
+    return LRESULT(result);
+}
+
+bool App::Post(UINT msg, WPARAM wp, LPARAM lp) const { return PostMessageW(hwnd_, msg, wp, lp) != FALSE; }
+
+bool App::Click(int id) const {
+    HWND c = Control(id);
+    if (!c) return false;
+    return Post(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(c));
+}
+
+bool App::Sync(DWORD timeoutMs) const {
+    // A sent message is handled only between posted ones, so its return
+    // means the earlier posts are done unless one opened a modal loop.
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(hwnd_, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &result) != 0;
+}
+
+bool App::WaitForBox(const std::wstring& text, Box* box, DWORD timeoutMs) const {
+    return WaitUntil(
+        [&] {
+            for (const Box& b : Boxes())
+                if (b.text == text) {
+                    if (box) *box = b;
+                    return true;
+                }
+            return false;
+        },
+        timeoutMs, 10);
+}
+
+void App::CloseBox(const Box& box) { PostMessageW(box.hwnd, WM_COMMAND, IDOK, 0); }
+
+void App::Close(DWORD timeoutMs) {
+    if (Running() && hwnd_ && IsWindow(hwnd_)) {
+        PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+        WaitExit(timeoutMs);
+    }
+    Kill();
+}
+
+void App::Kill() {
+    if (pi_.hProcess) {
+        if (Running()) TerminateProcess(pi_.hProcess, 1);
+        WaitForSingleObject(pi_.hProcess, 10000);
+        CloseHandle(pi_.hProcess);
+    }
+    if (pi_.hThread) CloseHandle(pi_.hThread);
+    pi_ = PROCESS_INFORMATION{};
+    hwnd_ = nullptr;
+    EndProcessesIn(dir_);
+}
+
+}  // namespace app

@@ -1,0 +1,131 @@
+// Drives the real Prismel.exe under Wine for the tests of the desktop
+// program. Each App runs its own copy of the program in a fresh folder, so
+// the INI files beside it are the test's own, on the simulated HAL
+// configuration the test has applied (simhal::Config::Apply sets
+// TSRSIM_CONFIG, which the program inherits).
+//
+//   simhal::Config hal("mytest");
+//   hal.devices = {{simhal::ModuleXml(8)}};
+//   hal.Apply();
+//   app::App prismel("mytest");
+//   prismel.WriteFile(L"effect.ini", "...");      // optional, before Start
+//   ASSERT_TRUE(prismel.Start());                  // waits for the main window
+//   prismel.Click(1504);                           // a skin button, by control id
+//   app::Box box;
+//   if (prismel.WaitForBox(L"写不成功", &box)) prismel.CloseBox(box);
+//   prismel.Close();                               // or let the destructor end it
+//
+// Only one Prismel runs per Wine prefix (its mutex), and its window covers
+// the middle of the screen: every test that starts one takes the ctest
+// RESOURCE_LOCK "display"; tests whose program reaches the mailslot (the
+// background program, or Apply with SYNC on) also take "mailslot".
+// Not gtest-based, so a benchmark can use it too.
+#pragma once
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// Milliseconds, monotonic (the clock of the simulated HAL's call log).
+double NowMs();
+// Polls until `done` answers true or the time is up; returns the last answer.
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs, DWORD pollMs = 10);
+
+// The built programs beside the running test program.
+std::wstring BuiltPrismelPath();
+std::wstring BuiltServicePath();
+
+// A top-level dialog box of a process (message boxes among them).
+struct Box {
+    HWND hwnd = nullptr;
+    std::wstring title;
+    std::wstring text;  // its first non-empty static text
+};
+std::vector<Box> Boxes(DWORD pid);
+
+// Top-level window of the given class (any title) that belongs to pid.
+HWND FindProcessWindow(DWORD pid, const wchar_t* className);
+
+// Process ids whose program file lies in `dir`.
+std::vector<DWORD> ProcessesIn(const std::wstring& dir);
+// Ends every process whose program file lies in `dir`; waits for them.
+void EndProcessesIn(const std::wstring& dir);
+
+struct StartOptions {
+    bool withService = false;  // copy "Prismel Service.exe" beside it too
+    bool waitForWindow = true;
+    DWORD timeoutMs = 30000;   // for the main window
+    std::wstring workDir;      // current directory of the program; default: its own folder
+};
+
+class App {
+public:
+    // Makes the folder (%TEMP%\prismel-<name>-<pid>-<tick>) and copies
+    // Prismel.exe into it.
+    explicit App(const std::string& name, const StartOptions& options = StartOptions());
+    ~App();  // ends the program and everything started from its folder
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    std::wstring Dir() const { return dir_; }
+    std::wstring ExePath() const { return dir_ + L"\\Prismel.exe"; }
+    // Writes a file beside the program (bytes as given).
+    void WriteFile(const std::wstring& name, const std::string& bytes) const;
+    std::string ReadFile(const std::wstring& name) const;
+
+    // Starts the copy and, unless told otherwise, waits for its visible main
+    // window of class "MORVEX". False (with the reason in *why) when the
+    // program could not start, ended early or showed no window in time.
+    bool Start(std::string* why = nullptr);
+    // Waits for the visible main window of this process.
+    bool WaitForWindow(DWORD timeoutMs, std::string* why = nullptr);
+
+    DWORD Pid() const { return pi_.dwProcessId; }
+    HANDLE Process() const { return pi_.hProcess; }
+    bool Running() const;
+    // Waits for the process to end; true when it has.
+    bool WaitExit(DWORD timeoutMs);
+    DWORD ExitCode() const;
+
+    HWND Window() const { return hwnd_; }
+    HWND Control(int id) const { return GetDlgItem(hwnd_, id); }
+    // Window rectangle of a control in the main window's client coordinates.
+    RECT ControlRect(int id) const;
+
+    // Differing pixels between the control as shown on the screen and the
+    // program's bitmap resource (-1 when either is missing). The window must
+    // be on top: hold the display.
+    int CompareControlWithBitmap(int id, int bitmapId) const;
+    // Waits until the control shows that bitmap exactly.
+    bool WaitForControlBitmap(int id, int bitmapId, DWORD timeoutMs = 5000) const;
+
+    LRESULT Send(UINT msg, WPARAM wp = 0, LPARAM lp = 0) const;
+    bool Post(UINT msg, WPARAM wp = 0, LPARAM lp = 0) const;
+    // Posts the click a skin button (or notify static) posts: WM_COMMAND with
+    // the control id, BN_CLICKED and the control's handle. False when the
+    // control does not exist.
+    bool Click(int id) const;
+    // Sends a no-op message and returns once the window has handled
+    // everything posted to it before (bounded).
+    bool Sync(DWORD timeoutMs = 10000) const;
+
+    std::vector<Box> Boxes() const { return app::Boxes(Pid()); }
+    bool WaitForBox(const std::wstring& text, Box* box, DWORD timeoutMs = 10000) const;
+    static void CloseBox(const Box& box);
+
+    // Asks the window to close (WM_CLOSE) and waits; then ends the process
+    // if it still runs. Also ends what was started from its folder.
+    void Close(DWORD timeoutMs = 10000);
+    void Kill();
+
+private:
+    std::wstring dir_;
+    StartOptions options_;
+    PROCESS_INFORMATION pi_ = {};
+    HWND hwnd_ = nullptr;
+};
+
+}  // namespace app
