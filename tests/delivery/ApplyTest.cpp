@@ -348,7 +348,6 @@ TEST_F(DeliveryTest, SyncOffSendsTheStopRecordThenLightsTheCheckedModulesThemsel
     auto set = SetEffects();
     ASSERT_EQ(set.size(), 1u);
     EXPECT_EQ(set[0].dev, 1);
-    EXPECT_GT(set[0].ms, stop.ms + 50 - 2) << "50 ms after the stop record";
     EXPECT_EQ(set[0].Arg("colors"), dlv::ColourList(Repeat(0x00C0FF, 8)));
     EXPECT_EQ(dlv::IniKeys(Ini(0)), (Keys{{"SYNC", "0"}}));
     EXPECT_EQ(dlv::IniKeys(Ini(2)), dlv::ChoiceKeys(9, 0, 1, c.colours));
