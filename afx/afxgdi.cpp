@@ -6,24 +6,49 @@
 
 namespace {
 
-// Temporary wrappers: one per handle and type, never freed, never owning.
+// Temporary wrappers: one per handle and type, never owning; freed by
+// DeleteTempMap when a message loop of the layer has finished a message.
+template <class T, class H>
+std::unordered_map<H, T*>& TempMap() {
+    static std::unordered_map<H, T*> temps;
+    return temps;
+}
+
 template <class T, class H>
 T* Temporary(H h) {
     if (!h) return nullptr;
-    static std::unordered_map<H, T*> temps;
-    T*& t = temps[h];
+    T*& t = TempMap<T, H>()[h];
     if (!t) t = new T;
     return t;
 }
 
 template <class T>
 T* TemporaryGdi(HGDIOBJ h) {
-    T* t = Temporary<T>(h);
+    T* t = Temporary<T, HGDIOBJ>(h);
     if (t) t->m_hObject = h;
     return t;
 }
 
+template <class T, class H>
+void FreeTemporaries() {
+    auto& temps = TempMap<T, H>();
+    for (auto& e : temps) {
+        e.second->Detach();  // the handle is not the wrapper's to delete
+        delete e.second;
+    }
+    temps.clear();
+}
+
 }  // namespace
+
+void CGdiObject::DeleteTempMap() {
+    FreeTemporaries<CGdiObject, HGDIOBJ>();
+    FreeTemporaries<CBitmap, HGDIOBJ>();
+    FreeTemporaries<CBrush, HGDIOBJ>();
+    FreeTemporaries<CFont, HGDIOBJ>();
+}
+
+void CDC::DeleteTempMap() { FreeTemporaries<CDC, HDC>(); }
 
 CGdiObject* CGdiObject::FromHandle(HGDIOBJ h) { return TemporaryGdi<CGdiObject>(h); }
 CBitmap* CBitmap::FromHandle(HBITMAP h) { return TemporaryGdi<CBitmap>(h); }

@@ -54,7 +54,8 @@ public:
 };
 
 // A GDI object wrapper. Objects from FromHandle are temporary, shared per
-// handle and never delete the handle.
+// handle and never delete the handle; they are freed after the message in
+// whose handling they were made (see AfxLockTempMaps), so keep none.
 class CGdiObject {
 public:
     HGDIOBJ m_hObject = nullptr;
@@ -65,6 +66,8 @@ public:
     CGdiObject& operator=(const CGdiObject&) = delete;
 
     static CGdiObject* FromHandle(HGDIOBJ h);
+    // Frees the temporary objects of every GDI object type.
+    static void DeleteTempMap();
     HGDIOBJ GetSafeHandle() const { return m_hObject; }
     operator HGDIOBJ() const { return m_hObject; }
     BOOL Attach(HGDIOBJ h) { if (!h) return FALSE; m_hObject = h; return TRUE; }
@@ -131,7 +134,9 @@ public:
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;
 
+    // Temporary, like the GDI objects' FromHandle.
     static CDC* FromHandle(HDC h);
+    static void DeleteTempMap();
     operator HDC() const { return m_hDC; }
     HDC GetSafeHdc() const { return m_hDC; }
     BOOL Attach(HDC h) { if (!h) return FALSE; m_hDC = m_hAttribDC = h; return TRUE; }

@@ -85,15 +85,42 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode) {
 }
 
 // ---- CMenu ----------------------------------------------------------------
+namespace {
+std::unordered_map<HMENU, CMenu*>& TempMenus() {
+    static std::unordered_map<HMENU, CMenu*> temps;
+    return temps;
+}
+}  // namespace
+
 CMenu* CMenu::FromHandle(HMENU h) {
     if (!h) return nullptr;
-    static std::unordered_map<HMENU, CMenu*> temps;
-    CMenu*& m = temps[h];
+    CMenu*& m = TempMenus()[h];
     if (!m) {
         m = new CMenu;
         m->m_hMenu = h;
     }
     return m;
+}
+
+void CMenu::DeleteTempMap() {
+    for (auto& e : TempMenus()) delete e.second;
+    TempMenus().clear();
+}
+
+// ---- temporary objects ------------------------------------------------------
+namespace {
+int g_tempMapLocks = 0;
+}  // namespace
+
+void AfxLockTempMaps() { ++g_tempMapLocks; }
+
+BOOL AfxUnlockTempMaps() {
+    if (g_tempMapLocks > 0 && --g_tempMapLocks > 0) return FALSE;
+    CWnd::DeleteTempMap();
+    CMenu::DeleteTempMap();
+    CDC::DeleteTempMap();
+    CGdiObject::DeleteTempMap();
+    return TRUE;
 }
 
 // ---- CWnd -----------------------------------------------------------------
@@ -131,6 +158,14 @@ CWnd* CWnd::FromHandle(HWND h) {
         w->m_hWnd = h;
     }
     return w;
+}
+
+void CWnd::DeleteTempMap() {
+    for (auto& e : Temporary()) {
+        e.second->m_hWnd = nullptr;  // a temporary never owns its window
+        delete e.second;
+    }
+    Temporary().clear();
 }
 
 BOOL CWnd::Attach(HWND h) {
@@ -452,6 +487,7 @@ INT_PTR CDialog::DoModal() {
                 PostQuitMessage((int)msg.wParam);
                 break;
             }
+            AfxLockTempMaps();
             bool taken = false;
             HWND main = AfxGetMainWnd() ? AfxGetMainWnd()->m_hWnd : nullptr;
             // Child controls' messages reach their dialog and its owners too.
@@ -463,6 +499,7 @@ INT_PTR CDialog::DoModal() {
                 TranslateMessage(&msg);
                 DispatchMessageW(&msg);
             }
+            AfxUnlockTempMaps();
             if (!m_hWnd) break;
         }
     }
@@ -506,6 +543,7 @@ HINSTANCE CWinApp::AfxGetResourceHandleImpl() { return AfxGetResourceHandle(); }
 int CWinApp::Run() {
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        AfxLockTempMaps();
         bool taken = false;
         for (HWND w = msg.hwnd; w && !taken; w = ::GetParent(w))
             if (CWnd* p = CWnd::FromHandlePermanent(w)) taken = p->PreTranslateMessage(&msg) != FALSE;
@@ -513,6 +551,7 @@ int CWinApp::Run() {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
+        AfxUnlockTempMaps();
     }
     return ExitInstance();
 }

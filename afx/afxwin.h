@@ -132,7 +132,9 @@ protected:
 class CMenu {
 public:
     HMENU m_hMenu = nullptr;
+    // Temporary, like CWnd::FromHandle.
     static CMenu* FromHandle(HMENU h);
+    static void DeleteTempMap();
     operator HMENU() const { return m_hMenu; }
     BOOL AppendMenu(UINT flags, UINT_PTR id = 0, LPCWSTR item = nullptr) {
         return ::AppendMenuW(m_hMenu, flags, id, item);
@@ -140,7 +142,8 @@ public:
 };
 
 // One permanent CWnd per window handle; FromHandle gives that object, or a
-// temporary one kept for the handle and never freed.
+// temporary one kept for the handle until the message in whose handling it
+// was made is done (see AfxLockTempMaps), so keep none.
 class CWnd : public CCmdTarget {
 public:
     HWND m_hWnd = nullptr;
@@ -153,6 +156,7 @@ public:
 
     static CWnd* FromHandle(HWND h);
     static CWnd* FromHandlePermanent(HWND h);
+    static void DeleteTempMap();
     operator HWND() const { return m_hWnd; }
     HWND GetSafeHwnd() const { return m_hWnd; }
     BOOL Attach(HWND h);
@@ -353,6 +357,15 @@ protected:
 private:
     CString m_strAppName;
 };
+
+// Temporary objects (FromHandle of a handle that no object owns) live until
+// a message loop of the layer (a modal dialog's, CWinApp::Run) has finished
+// a message while no lock is held; each loop holds one while it handles a
+// message, so a loop running inside a handler frees nothing that the
+// handler may still hold.
+void AfxLockTempMaps();
+// TRUE when this freed the temporary objects.
+BOOL AfxUnlockTempMaps();
 
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
