@@ -42,7 +42,9 @@ LRESULT CMPButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return r;
     }
     case WM_SETTEXT:
-        DefWindowProc(message, wParam, lParam);
+        // The system's default procedure, not the standard button's: that
+        // one would paint its own face and ask the parent for colours.
+        ::DefWindowProcW(m_hWnd, message, wParam, lParam);
         InvalidateRect(nullptr, FALSE);
         return 0;
     case WM_TIMER:
@@ -69,6 +71,11 @@ LRESULT CMPButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return CButton::WindowProc(message, wParam, lParam);
 }
 
+bool CMPButton::IsClick(DWORD dwDownTick, DWORD dwUpTick) {
+    long long diff = (INT32)(dwUpTick - dwDownTick);
+    return (diff < 0 ? -diff : diff) < kClickLimitMs;
+}
+
 int CMPButton::OnCreate(LPCREATESTRUCT cs) { return CButton::OnCreate(cs); }
 
 BOOL CMPButton::OnEraseBkgnd(CDC*) { return TRUE; }
@@ -83,11 +90,9 @@ void CMPButton::OnLButtonDown(UINT, CPoint) {
 void CMPButton::OnLButtonUp(UINT, CPoint) {
     m_bPressed = FALSE;
     InvalidateRect(nullptr, FALSE);
-    int diff = (int)(GetTickCount() - m_dwDownTick);
-    DWORD elapsed = diff < 0 ? (DWORD)(-(long long)diff) : (DWORD)diff;
     // A release after a press elsewhere (the capture came from hovering)
     // is no click of this button.
-    if (m_bDownSeen && elapsed < kClickLimitMs) {
+    if (m_bDownSeen && IsClick(m_dwDownTick, GetTickCount())) {
         if (CWnd* parent = GetParent())
             parent->PostMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), BN_CLICKED), (LPARAM)m_hWnd);
     }

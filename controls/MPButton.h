@@ -33,6 +33,11 @@ public:
     // Stores the ids and, once the window exists, redraws with them.
     void SetBitmaps(int nNormal, int nHot, int nExtra);
 
+    // Whether a release at dwUpTick after the press at dwDownTick is a
+    // click: their distance, taken modulo 2^32 and read as signed (so it
+    // survives the tick count's wrap), is under the limit.
+    static bool IsClick(DWORD dwDownTick, DWORD dwUpTick);
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -71,6 +71,27 @@ TEST_P(ButtonHold, ClickOnlyWhenReleasedWithinLimit) {
 INSTANTIATE_TEST_SUITE_P(EitherSideOfLimit, ButtonHold, ::testing::Values(Hold{1800, 1}, Hold{2150, 0}),
                          [](const auto& info) { return std::to_string(info.param.ms) + "ms"; });
 
+// The limit itself, and the tick count's wrap, on the ticks the release
+// compares.
+TEST(ButtonClick, LimitOnTheTwoTicks) {
+    struct {
+        DWORD down, up;
+        bool click;
+    } rows[] = {
+        {1000, 1000, true},
+        {1000, 2999, true},    // 1999 ms
+        {1000, 3000, false},   // 2000 ms
+        {1000, 60000, false},
+        {0xFFFFFC18, 0x000003E7, true},   // 1999 ms across the wrap
+        {0xFFFFFC18, 0x000003E8, false},  // 2000 ms across the wrap
+        {3000, 1001, true},    // an up tick before the down tick: 1999 ms back
+        {3000, 1000, false},   // 2000 ms back
+        {0, 0x80000000, false},  // the farthest distance there is
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(CMPButton::IsClick(r.down, r.up), r.click) << "down " << r.down << " up " << r.up;
+}
+
 TEST(ButtonClick, ReleaseWithoutPressPostsNothing) {
     SkinButton b;
     b.Post(WM_LBUTTONUP);  // nothing pressed since construction
@@ -150,13 +171,21 @@ TEST(ButtonFace, HoverShowsHotFaceAndLeaveRestoresIt) {
 TEST(ButtonFace, StateRoundTripThroughBitmapIds) {
     ui::Host host;
     CMPButton button;
-    button.SetBitmaps(199, 199, 0);  // SYNC on, as a toggle
+    // Each pointer gets its own id; a NULL one is skipped.
+    button.SetBitmaps(203, 204, 7);
     EXPECT_EQ(button.m_hWnd, (HWND)nullptr);
-    int normal = 0, hot = -7, extra = -7;
-    static_cast<CMPWndBmp&>(button).GetBitmaps(&normal, nullptr, nullptr);
+    CMPWndBmp& ids = button;
+    int normal = 0, hot = 0, extra = 0;
+    ids.GetBitmaps(nullptr, &hot, nullptr);
+    EXPECT_EQ(hot, 204);
+    ids.GetBitmaps(nullptr, nullptr, &extra);
+    EXPECT_EQ(extra, 7);
+    ids.GetBitmaps(&normal, nullptr, nullptr);
+    EXPECT_EQ(normal, 203);
+
+    button.SetBitmaps(199, 199, 0);  // SYNC on, as a toggle
+    ids.GetBitmaps(&normal, nullptr, nullptr);
     EXPECT_EQ(normal, 199);
-    EXPECT_EQ(hot, -7);
-    EXPECT_EQ(extra, -7);
     button.GetBitmaps(&normal, &hot, &extra);
     EXPECT_EQ(hot, 199);
     EXPECT_EQ(extra, 0);
@@ -218,12 +247,18 @@ TEST(ButtonFace, RepeatedPaintsLeaveNoGdiObjects) {
 
 TEST(ButtonWindow, MessagesKeptFromTheStandardButton) {
     SkinButton b;
-    // Text and font reach the button but change nothing of its face.
+    // Text and font reach the button but not the standard button, which
+    // would paint a face of its own and ask the parent for its colours.
+    b.host.ctlColorBtn = 0;
     SetWindowTextW(b.hwnd(), L"caption");
     wchar_t text[32] = {};
     GetWindowTextW(b.hwnd(), text, 32);
     EXPECT_STREQ(text, L"caption");
-    SendMessageW(b.hwnd(), WM_SETFONT, (WPARAM)GetStockObject(DEFAULT_GUI_FONT), TRUE);
+    HFONT font = (HFONT)GetStockObject(DEFAULT_GUI_FONT);
+    SendMessageW(b.hwnd(), WM_SETFONT, (WPARAM)font, TRUE);
+    EXPECT_EQ(b.host.ctlColorBtn, 0) << "the standard button painted for a text or a font";
+    EXPECT_NE((HFONT)SendMessageW(b.hwnd(), WM_GETFONT, 0, 0), font) << "the standard button took the font";
+    EXPECT_TRUE(b.Shows(kNormal));
     EnableWindow(b.hwnd(), FALSE);
     EXPECT_TRUE(b.Shows(kNormal));
     EnableWindow(b.hwnd(), TRUE);

@@ -13,6 +13,7 @@ LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         host->all.push_back({msg, wp, lp});
         return 0;
     }
+    if (host && msg == WM_CTLCOLORBTN) ++host->ctlColorBtn;
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 

@@ -25,6 +25,9 @@ public:
     HWND hwnd() const { return m_hwnd; }
     std::vector<Posted> Take(UINT message);
     std::vector<Posted> all;
+    // WM_CTLCOLORBTN messages seen: the standard button asks for them
+    // whenever it paints a face of its own.
+    int ctlColorBtn = 0;
 
 private:
     HWND m_hwnd;
