@@ -73,6 +73,31 @@ TEST(MemDC, DrawingLandsAtTheTargetsCoordinatesOnlyAtTheEnd) {
     EXPECT_EQ(t.At(6, 5), kBack);
 }
 
+// Two logical units to a pixel and the origin moved to (10, 6): the area
+// (4, 2)-(24, 18) is the device rectangle (12, 7)-(22, 15). Without the
+// extents or the window origin on the buffer, drawing near the area's
+// bottom-right corner would fall outside the 10 x 8 buffer.
+TEST(MemDC, ScaledTargetWithMovedOrigin) {
+    Target t;
+    SetMapMode(t.dc, MM_ANISOTROPIC);
+    SetWindowExtEx(t.dc, 2, 2, nullptr);
+    SetViewportExtEx(t.dc, 1, 1, nullptr);
+    SetViewportOrgEx(t.dc, 10, 6, nullptr);
+    CRect area(4, 2, 24, 18);
+    {
+        CMemDCh mem(&t.dc, &area, FALSE);
+        mem.FillSolidRect(4, 2, 2, 2, kInk);    // the area's top-left pixel
+        mem.FillSolidRect(22, 16, 2, 2, kInk);  // its bottom-right pixel
+    }
+    SetMapMode(t.dc, MM_TEXT);
+    SetViewportOrgEx(t.dc, 0, 0, nullptr);
+    CRect device(12, 7, 22, 15);
+    EXPECT_EQ(t.At(12, 7), kInk);
+    EXPECT_EQ(t.At(21, 14), kInk);
+    EXPECT_EQ(t.Count(kBack, device), device.Width() * device.Height() - 2);
+    EXPECT_EQ(t.Count(kPaper, CRect(0, 0, 40, 30)), 40 * 30 - device.Width() * device.Height());
+}
+
 TEST(MemDC, NoAreaMeansTheClipBox) {
     Target t;
     HRGN clip = CreateRectRgn(10, 8, 30, 20);
