@@ -16,6 +16,7 @@ SendResult SendEffectRecord(const EffectRecord& record, HANDLE& slot) {
     // A buffer of the send's own, so the message is exactly the 44 bytes.
     unsigned char bytes[sizeof(EffectRecord)];
     memcpy(bytes, &record, sizeof bytes);
+    memset(bytes + offsetof(EffectRecord, reserved), 0, sizeof record.reserved);
     DWORD written = 0;
     BOOL ok = WriteFile(slot, bytes, sizeof bytes, &written, nullptr);
 

@@ -9,11 +9,11 @@
 constexpr wchar_t kMailslotName[] = L"\\\\.\\mailslot\\slot";
 
 struct EffectRecord {
-    int32_t nEffect;       // effect code; 0 stops the background program's effect
-    uint8_t bBar;          // 1: every LED shows clrBar
-    uint8_t reserved[3];   // written as 0, ignored by the reader
-    uint32_t clrLed[8];    // LED 1..8, 0x00BBGGRR
-    uint32_t clrBar;       // 0x00BBGGRR
+    int32_t nEffect = 0;      // effect code; 0 stops the background program's effect
+    uint8_t bBar = 0;         // 1: every LED shows clrBar
+    uint8_t reserved[3] = {}; // sent as 0 whatever they hold, ignored by the reader
+    uint32_t clrLed[8] = {};  // LED 1..8, 0x00BBGGRR
+    uint32_t clrBar = 0;      // 0x00BBGGRR
 };
 
 // The byte layout is the wire format; the compiler must not pad it.
@@ -33,9 +33,9 @@ enum class SendResult {
     WriteFailed,  // opened, but the write failed
 };
 
-// Opens the mailslot, writes the record with one WriteFile and closes the
-// handle once. `slot` holds the client handle from the open to the close
-// and is INVALID_HANDLE_VALUE afterwards.
+// Opens the mailslot, writes the record with one WriteFile (its reserved
+// bytes as 0) and closes the handle once. `slot` holds the client handle
+// from the open to the close and is INVALID_HANDLE_VALUE afterwards.
 SendResult SendEffectRecord(const EffectRecord& record, HANDLE& slot);
 // The same, with a handle of its own.
 SendResult SendEffectRecord(const EffectRecord& record);

@@ -4,6 +4,9 @@
 #include "EffectWorker.h"
 
 #include <gtest/gtest.h>
+#include <string.h>
+
+#include <new>
 
 namespace {
 
@@ -77,6 +80,58 @@ TEST(EffectRecord, SendWithoutReceiverFailsTheOpenAndLeavesNoHandle) {
     HANDLE slot = reinterpret_cast<HANDLE>(uintptr_t(0x1234));
     EXPECT_EQ(SendEffectRecord(MakeStopRecord(), slot), SendResult::OpenFailed);
     EXPECT_EQ(slot, INVALID_HANDLE_VALUE);
+}
+
+// The sender against a mailslot of the test's own: each record arrives as
+// one message of exactly 44 bytes, its reserved bytes 0 whatever the
+// caller's record held.
+TEST(EffectRecord, SenderWrites44BytesWithTheReservedBytesZero) {
+    HANDLE server = CreateMailslotW(kMailslotName, 0, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE) << "another mailslot of that name exists";
+
+    EffectRecord full;
+    full.nEffect = 0x01020304;
+    full.bBar = 1;
+    full.reserved[0] = 0xAA;
+    full.reserved[1] = 0xBB;
+    full.reserved[2] = 0xCC;
+    for (int i = 0; i < 8; ++i) full.clrLed[i] = 0x00111111u * uint32_t(i + 1);
+    full.clrBar = 0x00DEADBEu;
+    unsigned char expected[44];
+    memcpy(expected, &full, sizeof expected);
+    expected[5] = expected[6] = expected[7] = 0;
+
+    unsigned char zero[44] = {};
+    struct {
+        const EffectRecord record;
+        const unsigned char* bytes;
+    } sends[] = {{full, expected}, {MakeStopRecord(), zero}};
+    for (const auto& send : sends) {
+        HANDLE slot = nullptr;
+        EXPECT_EQ(SendEffectRecord(send.record, slot), SendResult::Sent);
+        EXPECT_EQ(slot, INVALID_HANDLE_VALUE);
+        DWORD next = 0, waiting = 0;
+        ASSERT_TRUE(GetMailslotInfo(server, nullptr, &next, &waiting, nullptr));
+        EXPECT_EQ(waiting, 1u) << "one message per record";
+        EXPECT_EQ(next, 44u);
+        unsigned char got[100];
+        memset(got, 0x5A, sizeof got);
+        DWORD n = 0;
+        ASSERT_TRUE(ReadFile(server, got, sizeof got, &n, nullptr));
+        ASSERT_EQ(n, 44u);
+        for (int i = 0; i < 44; ++i) EXPECT_EQ(got[i], send.bytes[i]) << "byte " << i;
+    }
+    EXPECT_EQ(full.reserved[0], 0xAA) << "the caller's record is its own";
+    CloseHandle(server);
+}
+
+// Made on memory that holds something else, a record still starts as 0.
+TEST(EffectRecord, StartsAllZero) {
+    alignas(EffectRecord) unsigned char raw[sizeof(EffectRecord)];
+    memset(raw, 0xA5, sizeof raw);
+    EffectRecord* r = new (raw) EffectRecord;
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(r);
+    for (size_t i = 0; i < sizeof *r; ++i) EXPECT_EQ(b[i], 0) << i;
 }
 
 }  // namespace
