@@ -4,9 +4,14 @@
 #include "afxwin.h"
 
 class CDialogEx : public CDialog {
+    DECLARE_DYNAMIC(CDialogEx)
+
 public:
     explicit CDialogEx(UINT templateId, CWnd* parent = nullptr) : CDialog(templateId, parent) {}
 };
+
+inline CRuntimeClass CDialogEx::classCDialogEx = {"CDialogEx", RUNTIME_CLASS(CDialog)};
+inline CRuntimeClass* CDialogEx::GetRuntimeClass() const { return RUNTIME_CLASS(CDialogEx); }
 
 class CMFCButton : public CButton {};
 

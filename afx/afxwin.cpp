@@ -5,6 +5,7 @@
 CRuntimeClass CObject::classCObject = {"CObject", nullptr};
 IMPLEMENT_DYNAMIC(CButton, CWnd)
 IMPLEMENT_DYNAMIC(CStatic, CWnd)
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 CRuntimeClass CWnd::classCWnd = {"CWnd", &CObject::classCObject};
 
