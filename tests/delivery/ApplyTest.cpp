@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,10 @@ protected:
         ASSERT_TRUE(reader_.Open(&why)) << why;
     }
 
+    void Window(const std::function<void(WindowSession&)>& script) {
+        EXPECT_TRUE(ui_.Run(script)) << "the main window did not come up";
+    }
+
     std::vector<Call> SetEffects() const { return simhal::Only(cfg_->Calls(), "SetEffect"); }
 
     // Apply on the window's thread; its duration in ms, or -1 when it did
@@ -122,7 +127,7 @@ bool FieldVisible(HWND dlg, int id) { return IsWindowVisible(GetDlgItem(dlg, id)
 TEST_F(DeliveryTest, ApplyBeforeAnyEffectIsChosenDoesNothing) {
     Modules(2, 8);
     Listen();
-    ui_.Run([&](WindowSession& ui) {
+    Window([&](WindowSession& ui) {
         Choice c;
         c.effect = 0;
         ASSERT_TRUE(ui.Call([&] { SetChoice(ui.Dlg(), c); }));
@@ -145,7 +150,7 @@ TEST_F(DeliveryTest, SyncOnSendsOneRecordAndStoresTheChoiceInAllFiveFiles) {
     c.effect = 1;
     for (int i = 0; i < 8; ++i) c.colours[i] = 0x010203u * unsigned(i + 1);
     c.colours[8] = kRed;
-    ui_.Run([&](WindowSession& ui) {
+    Window([&](WindowSession& ui) {
         ASSERT_TRUE(ui.Call([&] {
             SetChoice(ui.Dlg(), c);
             for (int id = 1013; id <= 1021; ++id) ::ShowWindow(GetDlgItem(ui.Hwnd(), id), SW_SHOW);
@@ -177,7 +182,7 @@ TEST_F(DeliveryTest, LedTargetOnFiveLedModulesCorrectsWhiteOnlyOnTheWayOut) {
     unsigned colours[9] = {kWhite, 0x123456, kWhite, 0xFEFFFF, kWhite, kWhite, 0x00FF00, kWhite, kRed};
     for (int i = 0; i < 9; ++i) c.colours[i] = colours[i];
     unsigned bar[2] = {};
-    ui_.Run([&](WindowSession& ui) {
+    Window([&](WindowSession& ui) {
         ASSERT_TRUE(ui.Call([&] {
             SetChoice(ui.Dlg(), c);
             for (int id = 1013; id <= 1021; ++id) ::ShowWindow(GetDlgItem(ui.Hwnd(), id), SW_SHOW);
@@ -208,7 +213,7 @@ TEST_F(DeliveryTest, SleepLightsOutGoesOutAsStaticInBlackAndTheColoursComeBackWh
     c.effect = 14;
     for (int i = 0; i < 9; ++i) c.colours[i] = 0x102030u + unsigned(i);
     unsigned device[9] = {}, display[9] = {};
-    ui_.Run([&](WindowSession& ui) {
+    Window([&](WindowSession& ui) {
         ASSERT_TRUE(ui.Call([&] { SetChoice(ui.Dlg(), c); }));
         ASSERT_GE(TimedApply(ui), 0);
         ui.Call([&] {
@@ -233,6 +238,7 @@ TEST_F(DeliveryTest, SleepLightsOutGoesOutAsStaticInBlackAndTheColoursComeBackWh
 struct DirectCase {
     const char* what;
     int modules, leds, effect, target;
+    int lit;          // devices lit: every module, never more than eight
     unsigned colour;  // of the bar, or of every LED for an LED target
     int sentEffect;
     unsigned sent;    // each LED as the HAL gets it
@@ -249,15 +255,15 @@ TEST_P(DirectApply, SyncOnWithoutTheBackgroundProgramLightsEveryDeviceOnce) {
     c.effect = p.effect;
     c.target = p.target;
     for (int i = 0; i < 9; ++i) c.colours[i] = i == 8 ? (p.target ? kRed : p.colour) : p.colour;
-    ui_.Run([&](WindowSession& ui) {
+    Window([&](WindowSession& ui) {
         ASSERT_TRUE(ui.Call([&] { SetChoice(ui.Dlg(), c); }));
         // A box would hold Apply until someone closed it.
         EXPECT_GE(TimedApply(ui), 300 - 2);
         EXPECT_TRUE(svc::Boxes(GetCurrentProcessId()).empty());
     });
     auto set = SetEffects();
-    ASSERT_EQ(set.size(), size_t(p.modules));
-    for (int d = 0; d < p.modules; ++d) {
+    ASSERT_EQ(set.size(), size_t(p.lit));
+    for (int d = 0; d < p.lit; ++d) {
         EXPECT_EQ(set[d].dev, d);
         EXPECT_EQ(set[d].IntArg("effect"), p.sentEffect);
         EXPECT_EQ(set[d].IntArg("count"), p.leds);
@@ -273,11 +279,16 @@ TEST_P(DirectApply, SyncOnWithoutTheBackgroundProgramLightsEveryDeviceOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DirectApply,
-    ::testing::Values(DirectCase{"RedBarOnThree8LedModules", 3, 8, 1, 0, kRed, 1, kRed},
-                      DirectCase{"WhiteBarOnTwo5LedModules", 2, 5, 3, 0, kWhite, 3, kCorrectedWhite},
-                      DirectCase{"LedTargetOn8LedModule", 1, 8, 2, 4, 0x345678, 2, 0x345678},
-                      DirectCase{"LightsOutIsStaticInBlack", 2, 8, 14, 0, kRed, 1, 0},
-                      DirectCase{"EightModulesEachOnce", 8, 8, 255, 0, 0x00AA00, 255, 0x00AA00}),
+    ::testing::Values(DirectCase{"RedBarOnThree8LedModules", 3, 8, 1, 0, 3, kRed, 1, kRed},
+                      DirectCase{"WhiteBarOnTwo5LedModules", 2, 5, 3, 0, 2, kWhite, 3, kCorrectedWhite},
+                      DirectCase{"LedTargetOn8LedModule", 1, 8, 2, 4, 1, 0x345678, 2, 0x345678},
+                      DirectCase{"LightsOutIsStaticInBlack", 2, 8, 14, 0, 2, kRed, 1, 0},
+                      DirectCase{"EightModulesEachOnce", 8, 8, 255, 0, 8, 0x00AA00, 255, 0x00AA00},
+                      // Ten reported: the window holds eight modules.
+                      DirectCase{"TenModulesOnlyEightLit", 10, 8, 1, 0, 8, kRed, 1, kRed},
+                      // No layout for six LEDs: black, never stale memory.
+                      DirectCase{"SixLedModulesGetZeros", 2, 6, 1, 0, 2, kRed, 1, 0},
+                      DirectCase{"SixLedModulesLedTarget", 1, 6, 1, 3, 1, kRed, 1, 0}),
     [](const ::testing::TestParamInfo<DirectCase>& i) { return std::string(i.param.what); });
 
 // SYNC off and nobody reading: both boxes, in order and one at a time,
@@ -291,7 +302,7 @@ TEST_F(DeliveryTest, SyncOffWithoutTheBackgroundProgramShowsBothBoxesThenLightsT
     c.modules = {1, 3};
     c.colours[8] = kRed;
     const DWORD pid = GetCurrentProcessId();
-    ui_.Run([&](WindowSession& ui) {
+    Window([&](WindowSession& ui) {
         // Written once the window is up: the start-up replay would act on it.
         WriteChoice(Ini(0), dlv::ChoiceKeys(5, 1, 1, before));
         ASSERT_TRUE(ui.Call([&] { SetChoice(ui.Dlg(), c); }));
@@ -337,7 +348,7 @@ TEST_F(DeliveryTest, SyncOffSendsTheStopRecordThenLightsTheCheckedModulesThemsel
     c.sync = false;
     c.modules = {2, 3};
     c.colours[8] = 0x00C0FF;
-    ui_.Run([&](WindowSession& ui) {
+    Window([&](WindowSession& ui) {
         ASSERT_TRUE(ui.Call([&] { SetChoice(ui.Dlg(), c); }));
         EXPECT_GE(TimedApply(ui), 350 - 2) << "50 + 50 + 250 ms";
     });
@@ -363,7 +374,7 @@ TEST_F(DeliveryTest, SyncOffWithNoModuleCheckedOnlyStopsTheBackgroundProgram) {
     Choice c;
     c.effect = 1;
     c.sync = false;
-    ui_.Run([&](WindowSession& ui) {
+    Window([&](WindowSession& ui) {
         WriteChoice(Ini(0), dlv::ChoiceKeys(7, 1, 0, c.colours));
         before = dlv::ReadBytes(Ini(0));
         ASSERT_TRUE(ui.Call([&] { SetChoice(ui.Dlg(), c); }));
@@ -390,7 +401,7 @@ TEST_F(DeliveryTest, ResetSendsTheColoursFromBeforeAndStoresOnlyTheEffectCode) {
     c.colours[8] = kRed;
     std::string moduleFile;
     unsigned device[9] = {}, display[9] = {};
-    ui_.Run([&](WindowSession& ui) {
+    Window([&](WindowSession& ui) {
         ASSERT_TRUE(ui.Call([&] { SetChoice(ui.Dlg(), c); }));
         ASSERT_GE(TimedApply(ui), 0);
         ASSERT_TRUE(reader_.WaitForMessages(1, 1000));
@@ -428,7 +439,7 @@ TEST_F(DeliveryTest, ResetLeavesEverythingButTheEffectCodeOfTheSharedFile) {
     c.effect = 4;
     c.colours[8] = kRed;
     std::string modules[4];
-    ui_.Run([&](WindowSession& ui) {
+    Window([&](WindowSession& ui) {
         ASSERT_TRUE(ui.Call([&] { SetChoice(ui.Dlg(), c); }));
         ASSERT_GE(TimedApply(ui), 0);
         ASSERT_TRUE(reader_.WaitForMessages(1, 1000));
@@ -449,7 +460,7 @@ TEST_F(DeliveryTest, ResetLeavesEverythingButTheEffectCodeOfTheSharedFile) {
 TEST_F(DeliveryTest, ResetWithoutTheBackgroundProgramSaysSoAndLightsEveryDeviceWhite) {
     Modules(2, 5);
     const DWORD pid = GetCurrentProcessId();
-    ui_.Run([&](WindowSession& ui) {
+    Window([&](WindowSession& ui) {
         ASSERT_TRUE(ui.Call([&] {
             Choice c;
             c.colours[8] = kRed;
@@ -480,7 +491,7 @@ TEST_F(DeliveryTest, ResetWithoutTheBackgroundProgramSaysSoAndLightsEveryDeviceW
 
 TEST_F(DeliveryTest, ResetWithSyncOffLightsTheCheckedModulesWithoutABox) {
     Modules(3, 8);
-    ui_.Run([&](WindowSession& ui) {
+    Window([&](WindowSession& ui) {
         ASSERT_TRUE(ui.Call([&] {
             Choice c;
             c.sync = false;
@@ -513,7 +524,7 @@ TEST_F(DeliveryTest, ReplayLeavesTheChoiceAndTheFilesAsTheyWere) {
     std::string before = dlv::ReadBytes(Ini(0));
     bool initial = false;
     int sync = 0;
-    ui_.Run([&](WindowSession& ui) {
+    Window([&](WindowSession& ui) {
         ui.Call([&] {
             initial = g_nEffect == 0 && g_nEffectButton == 0 && g_bBar == 1 && !g_bLed1 && !g_bLed2 && !g_bLed3 &&
                       !g_bLed4 && !g_bLed5 && !g_bLed6 && !g_bLed7 && !g_bLed8 && g_bSync == 0 && !g_bModule1 &&

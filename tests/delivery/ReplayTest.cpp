@@ -195,7 +195,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    Repeat(kCorrectedWhite, 5)},
                       FallbackCase{"LedColours", 2, 8, 0, {1, 2, 3, 4, 5, 6, 7, 8, 0x0000FF}, {1, 2, 3, 4, 5, 6, 7, 8}},
                       FallbackCase{"LedColoursOn5Leds", 1, 5, 0, {kWhite, 2, 3, 4, kWhite, 6, 7, 8, 9},
-                                   {kCorrectedWhite, 2, 3, 4, kCorrectedWhite}}),
+                                   {kCorrectedWhite, 2, 3, 4, kCorrectedWhite}},
+                      // No layout for six LEDs: black, never stale memory.
+                      FallbackCase{"SixLeds", 1, 6, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9}, Repeat(0, 6)}),
     [](const ::testing::TestParamInfo<FallbackCase>& i) { return std::string(i.param.what); });
 
 // SYNC anything but 1: the stop record, then each present module (up to

@@ -2,8 +2,6 @@
 
 #include "ServiceHarness.h"
 
-#include <gtest/gtest.h>
-
 #include <thread>
 
 namespace dlv {
@@ -80,14 +78,12 @@ std::shared_ptr<void> WindowSession::StartApply() {
 
 bool WindowSession::Apply(DWORD timeoutMs) { return Wait(StartApply(), timeoutMs); }
 
-INT_PTR WindowSession::Run(const std::function<void(WindowSession&)>& script) {
+bool WindowSession::Run(const std::function<void(WindowSession&)>& script) {
+    bool up = false;
     std::thread driver([&] {
         // The window is up once its modal loop runs our first task.
-        bool up = svc::WaitUntil([&] { return Call([] {}, 200) && Hwnd() && IsWindowVisible(Hwnd()); }, 30000, 10);
-        if (up)
-            script(*this);
-        else
-            ADD_FAILURE() << "the main window did not come up";
+        up = svc::WaitUntil([&] { return Call([] {}, 200) && Hwnd() && IsWindowVisible(Hwnd()); }, 30000, 10);
+        if (up) script(*this);
         // Boxes a failed script left open would hold the window's thread.
         for (int i = 0; i < 5 && !svc::Boxes(GetCurrentProcessId()).empty(); ++i) {
             for (const svc::Box& box : svc::Boxes(GetCurrentProcessId())) svc::CloseBox(box);
@@ -97,9 +93,9 @@ INT_PTR WindowSession::Run(const std::function<void(WindowSession&)>& script) {
     });
     // As the program's start-up makes it: the main window of the application.
     if (CWinApp* app = AfxGetApp()) app->m_pMainWnd = dlg_.get();
-    INT_PTR result = dlg_->DoModal();
+    dlg_->DoModal();
     driver.join();
-    return result;
+    return up;
 }
 
 }  // namespace dlv

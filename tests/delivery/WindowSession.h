@@ -27,9 +27,9 @@ public:
     WindowSession();
     ~WindowSession();
 
-    // Runs the window until `script` has returned, then ends it. Returns
-    // DoModal's result.
-    INT_PTR Run(const std::function<void(WindowSession&)>& script);
+    // Runs the window until `script` has returned, then ends it. False when
+    // the window never came up (the script did not run).
+    bool Run(const std::function<void(WindowSession&)>& script);
 
     TestDlg& Dlg() { return *dlg_; }
     HWND Hwnd() const { return dlg_->GetSafeHwnd(); }
