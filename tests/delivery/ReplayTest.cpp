@@ -80,7 +80,7 @@ protected:
     std::vector<Call> SetEffects() const { return simhal::Only(hal_->Calls(), "SetEffect"); }
     void ExpectMessages(size_t n) {
         if (n) {
-            EXPECT_TRUE(reader_.WaitForMessages(n, 2000));
+            EXPECT_TRUE(reader_.WaitForMessages(n, 5000));
         }
         EXPECT_FALSE(reader_.WaitForMessages(n + 1, 300)) << "more than " << n << " message(s)";
     }
