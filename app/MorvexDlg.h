@@ -8,7 +8,7 @@
 //   EffectDelivery.cpp  HAL bring-up, Apply, Reset, start-up replay
 //   MorvexWindow.cpp    painting and the small window handlers, tooltips
 //   MorvexCommand.cpp   command dispatch and target selection
-//   MorvexColour.cpp    colour sliders
+//   MorvexColour.cpp    colour presets, colour wheel and sliders
 #pragma once
 #include <vector>
 
@@ -44,6 +44,10 @@ protected:
     BOOL OnInitDialog() override;
 
     void CreateSkinControls();
+
+    // Colour branches of OnCommand (MorvexColour.cpp).
+    void OnPresetClicked(int nPreset);  // 1..8
+    void OnWheelClicked();
 
     void OnSysCommand(UINT nID, LPARAM lParam);
     void OnPaint();
