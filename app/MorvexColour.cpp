@@ -3,6 +3,7 @@
 // its colour; the modules get it at the next Apply.
 #include <math.h>
 
+#include "InfoDlg.h"
 #include "MorvexDlg.h"
 #include "SelectionState.h"
 
@@ -65,21 +66,6 @@ void FillControl(CWnd* dlg, int id, COLORREF colour) {
     }
 }
 
-// The R, G and B texts are drawn transparently: after a new text the
-// parent repaints the background under it, or the old digits would stay.
-void SetTransparentText(CWnd* ctrl, LPCWSTR text) {
-    if (!ctrl || !ctrl->m_hWnd) return;
-    ctrl->SetWindowText(text);
-    CRect rc;
-    ctrl->GetWindowRect(&rc);
-    if (CWnd* parent = ctrl->GetParent()) {
-        if (parent->m_hWnd) {
-            parent->ScreenToClient(&rc);
-            parent->InvalidateRect(&rc, TRUE);
-        }
-    }
-}
-
 CString ComponentText(int value) {
     CString s;
     s.Format(L"%d ", value);
@@ -109,9 +95,9 @@ void CMorvexDlg::OnPresetClicked(int nPreset) {
     m_sliderRed.SetPos(r);
     m_sliderGreen.SetPos(g);
     m_sliderBlue.SetPos(b);
-    SetTransparentText(GetDlgItem(IDC_TEXT_RED), ComponentText(r));
-    SetTransparentText(GetDlgItem(IDC_TEXT_GREEN), ComponentText(g));
-    SetTransparentText(GetDlgItem(IDC_TEXT_BLUE), ComponentText(b));
+    CINFODlg::SetTransparentText(GetDlgItem(IDC_TEXT_RED), ComponentText(r));
+    CINFODlg::SetTransparentText(GetDlgItem(IDC_TEXT_GREEN), ComponentText(g));
+    CINFODlg::SetTransparentText(GetDlgItem(IDC_TEXT_BLUE), ComponentText(b));
 
     ColourTarget(this, preset.display, preset.device);
 }
@@ -148,7 +134,7 @@ void CMorvexDlg::OnWheelClicked() {
     const int ids[3] = {IDC_TEXT_RED, IDC_TEXT_GREEN, IDC_TEXT_BLUE};
     for (int i = 0; i < 3; ++i) SetDlgItemText(ids[i], texts[i]);
     ColourTarget(this, colour, colour);
-    for (int i = 0; i < 3; ++i) SetTransparentText(GetDlgItem(ids[i]), texts[i]);
+    for (int i = 0; i < 3; ++i) CINFODlg::SetTransparentText(GetDlgItem(ids[i]), texts[i]);
 
     m_sliderRed.SetPos(r);
     m_sliderGreen.SetPos(g);
@@ -173,7 +159,7 @@ LRESULT CMorvexDlg::OnSliderPosChanging(WPARAM wParam, LPARAM) {
         text.Format(L"%d", s.value);
         text += L" ";
         SetDlgItemText(s.textId, text);
-        SetTransparentText(GetDlgItem(s.textId), text);
+        CINFODlg::SetTransparentText(GetDlgItem(s.textId), text);
     }
 
     const COLORREF colour = RGB(r & 0xFF, g & 0xFF, b & 0xFF);
