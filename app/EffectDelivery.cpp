@@ -46,10 +46,9 @@ void FillFromBar(std::vector<COLORREF>& leds, COLORREF bar) {
 }
 
 // Colour fields of a full record from nine colours (LED 1 to 8, bar); with
-// 5-LED modules each passes the white correction; other LED counts leave
-// them 0.
+// 5-LED modules each passes the white correction. The background program
+// finds its own LED count, so any other count gets the colours as they are.
 void FillRecordColours(EffectRecord& record, const COLORREF* nine) {
-    if (g_nLedCount != 8 && g_nLedCount != 5) return;
     bool correct = g_nLedCount == 5;
     for (int i = 0; i < 8; ++i) record.clrLed[i] = correct ? CMorvexDlg::CorrectWhite5Led(nine[i]) : nine[i];
     record.clrBar = correct ? CMorvexDlg::CorrectWhite5Led(nine[kBarSlot]) : nine[kBarSlot];

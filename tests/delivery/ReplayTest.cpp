@@ -162,6 +162,39 @@ TEST_F(Replay, SyncOnKeepsWhiteForEightLeds) {
     EXPECT_TRUE(SetEffects().empty());
 }
 
+// The record carries the colours as saved for LED counts without a layout
+// of their own, and when this program found no HAL at all: the background
+// program brings up its own.
+struct RecordCase {
+    const char* what;
+    std::vector<int> leds;  // one entry per module
+    bool createFails;
+};
+
+void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.what; }
+
+class UncorrectedRecord : public Replay, public ::testing::WithParamInterface<RecordCase> {};
+
+TEST_P(UncorrectedRecord, CarriesTheSavedColours) {
+    const RecordCase& c = GetParam();
+    hal_.reset(new Config(CaseName()));
+    for (int n : c.leds) hal_->devices.push_back(Device{simhal::ModuleXml(n)});
+    hal_->createFails = c.createFails;
+    hal_->Apply();
+    app_.reset(new app::App(CaseName()));
+    Listen();
+    Write(L"effect.ini", Choice(3, 1, 1, {kWhite, 2, 3, 4, 5, 6, 7, 8, kWhite}));
+    Start();
+    ExpectMessages(1);
+    ExpectRecord(reader_.Messages()[0], 3, 1, {kWhite, 2, 3, 4, 5, 6, 7, 8}, kWhite);
+    EXPECT_TRUE(SetEffects().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UncorrectedRecord,
+                         ::testing::Values(RecordCase{"SixLeds", {6, 6}, false}, RecordCase{"NoHal", {5}, true},
+                                           RecordCase{"NoDevices", {}, false}),
+                         [](const ::testing::TestParamInfo<RecordCase>& i) { return std::string(i.param.what); });
+
 // Saved with SYNC on and nobody reading: every device lit directly; with
 // the bar as target in the bar colour (the LED colours of a bar Apply are
 // stale), otherwise in the LED colours.
