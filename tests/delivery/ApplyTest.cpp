@@ -309,6 +309,8 @@ TEST_F(DeliveryTest, SyncOffWithoutTheBackgroundProgramShowsBothBoxesThenLightsT
         ASSERT_TRUE(svc::WaitForBox(pid, kOpenFailed, &open, 10000));
         EXPECT_EQ(open.title, L"Error") << "the system's default title";
         EXPECT_EQ(GetWindow(open.hwnd, GW_OWNER), nullptr);
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(open.hwnd, IDOK)));
+        EXPECT_FALSE(IsWindowVisible(GetDlgItem(open.hwnd, IDCANCEL))) << "an OK button only";
         EXPECT_EQ(svc::Boxes(pid).size(), 1u);
         EXPECT_TRUE(SetEffects().empty());
         svc::CloseBox(open);
