@@ -77,6 +77,19 @@ void ApplyToDevices(const DeviceList& devices, int effect, const std::vector<COL
 // The enumerated modules, never more than the module lists hold.
 UINT ModuleCount() { return g_nDeviceCount < kMaxDevices ? g_nDeviceCount : kMaxDevices; }
 
+// SYNC and the checks of modules 1 to 4, as their bitmaps show them.
+struct DeliveryButtons {
+    int sync = 0;
+    int checks[kModuleFileCount] = {};
+};
+
+DeliveryButtons ReadDeliveryButtons(const CMPButton& sync, const CMPButton* checks) {
+    DeliveryButtons b;
+    for (int k = 0; k < kModuleFileCount; ++k) checks[k].GetBitmaps(&b.checks[k], nullptr, nullptr);
+    sync.GetBitmaps(&b.sync, nullptr, nullptr);
+    return b;
+}
+
 const CString& ModuleFile(int k) {
     const CString* files[kModuleFileCount] = {&g_strEffect1Ini, &g_strEffect2Ini, &g_strEffect3Ini,
                                               &g_strEffect4Ini};
@@ -138,13 +151,10 @@ void CMorvexDlg::OnBnClickedApply() {
         for (COLORREF& c : leds) c = 0;
     }
 
-    int checks[kModuleFileCount] = {};
-    for (int k = 0; k < kModuleFileCount; ++k) m_btnModuleCheck[k].GetBitmaps(&checks[k], nullptr, nullptr);
-    int sync = 0;
-    m_btnSync.GetBitmaps(&sync, nullptr, nullptr);
+    DeliveryButtons buttons = ReadDeliveryButtons(m_btnSync, m_btnModuleCheck);
     Sleep(50);
 
-    if (sync == kSyncOn) {
+    if (buttons.sync == kSyncOn) {
         EffectRecord record = FullRecord(effect, g_bBar == 1);
         FillRecordColours(record, g_clrDevice);
         // Nobody to hand it to: light the modules ourselves.
@@ -159,7 +169,7 @@ void CMorvexDlg::OnBnClickedApply() {
         if (result != SendResult::Sent) ShowMailslotBox(kWriteFailed);
         Sleep(50);
         for (int k = 1; k <= kModuleFileCount; ++k) {
-            if (checks[k - 1] != kModuleSelected) continue;
+            if (buttons.checks[k - 1] != kModuleSelected) continue;
             ApplyToDevices(m_vecModules[k - 1], effect, leds);
             WriteEffectKey(g_strEffectIni, L"SYNC", L"0");
             WriteEffectChoice(ModuleFile(k), effect, L"0", barText, g_clrDevice);
@@ -175,13 +185,10 @@ void CMorvexDlg::ResetEffect() {
     const int kReset = 255;
     std::vector<COLORREF> white = LedArray(g_nLedCount, kWhite);
 
-    int checks[kModuleFileCount] = {};
-    for (int k = 0; k < kModuleFileCount; ++k) m_btnModuleCheck[k].GetBitmaps(&checks[k], nullptr, nullptr);
-    int sync = 0;
-    m_btnSync.GetBitmaps(&sync, nullptr, nullptr);
+    DeliveryButtons buttons = ReadDeliveryButtons(m_btnSync, m_btnModuleCheck);
     Sleep(50);
 
-    if (sync == kSyncOn) {
+    if (buttons.sync == kSyncOn) {
         // The background program gets the colours from before the reset.
         EffectRecord record = FullRecord(kReset, g_bBar == 1);
         for (int i = 0; i < 8; ++i) record.clrLed[i] = g_clrDevice[i];
@@ -194,7 +201,7 @@ void CMorvexDlg::ResetEffect() {
         Send(MakeStopRecord());
         Sleep(50);
         for (int k = 1; k <= kModuleFileCount; ++k)
-            if (checks[k - 1] == kModuleSelected) ApplyToDevices(m_vecModules[k - 1], kReset, white);
+            if (buttons.checks[k - 1] == kModuleSelected) ApplyToDevices(m_vecModules[k - 1], kReset, white);
     }
 
     g_strModuleDir = GetModuleDir();

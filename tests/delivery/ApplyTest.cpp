@@ -6,6 +6,7 @@
 #include "SelectionState.h"
 #include "ServiceHarness.h"
 #include "SlotReader.h"
+#include "RecordExpect.h"
 #include "WindowSession.h"
 
 #include <gtest/gtest.h>
@@ -106,15 +107,6 @@ protected:
     WindowSession ui_;
 };
 
-void ExpectRecord(const SlotMessage& m, int effect, int bar, const std::vector<unsigned>& leds, unsigned barColour) {
-    ASSERT_EQ(m.bytes.size(), 44u);
-    EffectRecord r = m.Record();
-    EXPECT_EQ(r.nEffect, effect);
-    EXPECT_EQ(r.bBar, bar);
-    EXPECT_EQ(r.reserved[0] | r.reserved[1] | r.reserved[2], 0);
-    EXPECT_EQ(dlv::ColourList(std::vector<unsigned>(r.clrLed, r.clrLed + 8)), dlv::ColourList(leds));
-    EXPECT_EQ(r.clrBar, barColour);
-}
 
 void WriteChoice(const std::wstring& file, const Keys& keys) {
     for (const auto& kv : keys)
@@ -160,7 +152,7 @@ TEST_F(DeliveryTest, SyncOnSendsOneRecordAndStoresTheChoiceInAllFiveFiles) {
     });
     ASSERT_TRUE(reader_.WaitForMessages(1, 5000));
     ExpectNoMoreMessages(1);
-    ExpectRecord(reader_.Messages()[0], 1, 1, std::vector<unsigned>(c.colours, c.colours + 8), kRed);
+    dlv::ExpectRecord(reader_.Messages()[0], 1, 1, std::vector<unsigned>(c.colours, c.colours + 8), kRed);
     EXPECT_TRUE(SetEffects().empty()) << "the background program lights the modules";
     Keys expected = dlv::ChoiceKeys(1, 1, 1, c.colours);
     for (int i = 0; i < 5; ++i) {
@@ -196,7 +188,7 @@ TEST_F(DeliveryTest, LedTargetOnFiveLedModulesCorrectsWhiteOnlyOnTheWayOut) {
     EXPECT_EQ(bar[0], kWhite);
     EXPECT_EQ(bar[1], kWhite);
     ASSERT_TRUE(reader_.WaitForMessages(1, 5000));
-    ExpectRecord(reader_.Messages()[0], 2, 0,
+    dlv::ExpectRecord(reader_.Messages()[0], 2, 0,
                  {kCorrectedWhite, 0x123456, kCorrectedWhite, 0xFEFFFF, kCorrectedWhite, kCorrectedWhite, 0x00FF00,
                   kCorrectedWhite},
                  kCorrectedWhite);
@@ -222,7 +214,7 @@ TEST_F(DeliveryTest, SleepLightsOutGoesOutAsStaticInBlackAndTheColoursComeBackWh
         });
     });
     ASSERT_TRUE(reader_.WaitForMessages(1, 5000));
-    ExpectRecord(reader_.Messages()[0], 1, 1, Repeat(0, 8), 0);
+    dlv::ExpectRecord(reader_.Messages()[0], 1, 1, Repeat(0, 8), 0);
     unsigned black[9] = {};
     EXPECT_EQ(dlv::IniKeys(Ini(0)), dlv::ChoiceKeys(1, 1, 1, black));
     for (int i = 0; i < 9; ++i) {
@@ -419,13 +411,13 @@ TEST_F(DeliveryTest, ResetSendsTheColoursFromBeforeAndStoresOnlyTheEffectCode) {
     });
     ASSERT_TRUE(reader_.WaitForMessages(3, 5000));
     auto m = reader_.Messages();
-    ExpectRecord(m[1], 255, 1, std::vector<unsigned>(c.colours, c.colours + 8), kRed);
+    dlv::ExpectRecord(m[1], 255, 1, std::vector<unsigned>(c.colours, c.colours + 8), kRed);
     for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(device[i], kWhite) << i;
         EXPECT_EQ(display[i], kWhite) << i;
     }
     // Five LEDs: the white of the next Apply goes out corrected.
-    ExpectRecord(m[2], 255, 1, Repeat(kCorrectedWhite, 8), kCorrectedWhite);
+    dlv::ExpectRecord(m[2], 255, 1, Repeat(kCorrectedWhite, 8), kCorrectedWhite);
     EXPECT_TRUE(SetEffects().empty());
     unsigned white[9] = {kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite};
     EXPECT_EQ(dlv::IniKeys(Ini(0)), dlv::ChoiceKeys(255, 1, 1, white));

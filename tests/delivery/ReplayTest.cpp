@@ -5,6 +5,7 @@
 // mailslot reader (or nobody listens) and the HAL's call log.
 #include "DeliveryFiles.h"
 #include "SlotReader.h"
+#include "RecordExpect.h"
 #include "support/AppHarness.h"
 #include "support/SimHal.h"
 
@@ -91,15 +92,6 @@ protected:
     SlotReader reader_;
 };
 
-void ExpectRecord(const SlotMessage& m, int effect, int bar, const std::vector<unsigned>& leds, unsigned barColour) {
-    ASSERT_EQ(m.bytes.size(), 44u);
-    EffectRecord r = m.Record();
-    EXPECT_EQ(r.nEffect, effect);
-    EXPECT_EQ(r.bBar, bar);
-    EXPECT_EQ(r.reserved[0] | r.reserved[1] | r.reserved[2], 0);
-    EXPECT_EQ(dlv::ColourList(std::vector<unsigned>(r.clrLed, r.clrLed + 8)), dlv::ColourList(leds));
-    EXPECT_EQ(r.clrBar, barColour);
-}
 
 void ExpectSet(const Call& c, int dev, int effect, const std::vector<unsigned>& leds) {
     EXPECT_EQ(c.dev, dev);
@@ -144,7 +136,7 @@ TEST_F(Replay, SyncOnSendsOneRecordWithWhiteCorrectedForFiveLeds) {
     Write(L"effect1.ini", Choice(3, 0, 0, Repeat(0x111111, 9)));
     Start();
     ExpectMessages(1);
-    ExpectRecord(reader_.Messages()[0], 7, 1,
+    dlv::ExpectRecord(reader_.Messages()[0], 7, 1,
                  {kCorrectedWhite, 0x0000FF, kCorrectedWhite, 0x00FF00, kCorrectedWhite, 0xFF0000, kCorrectedWhite,
                   0x123456},
                  kCorrectedWhite);
@@ -158,7 +150,7 @@ TEST_F(Replay, SyncOnKeepsWhiteForEightLeds) {
     Write(L"effect.ini", Choice(2, 1, 0, {kWhite, 1, 2, 3, 4, 5, 6, kWhite, kWhite}));
     Start();
     ExpectMessages(1);
-    ExpectRecord(reader_.Messages()[0], 2, 0, {kWhite, 1, 2, 3, 4, 5, 6, kWhite}, kWhite);
+    dlv::ExpectRecord(reader_.Messages()[0], 2, 0, {kWhite, 1, 2, 3, 4, 5, 6, kWhite}, kWhite);
     EXPECT_TRUE(SetEffects().empty());
 }
 
@@ -186,7 +178,7 @@ TEST_P(UncorrectedRecord, CarriesTheSavedColours) {
     Write(L"effect.ini", Choice(3, 1, 1, {kWhite, 2, 3, 4, 5, 6, 7, 8, kWhite}));
     Start();
     ExpectMessages(1);
-    ExpectRecord(reader_.Messages()[0], 3, 1, {kWhite, 2, 3, 4, 5, 6, 7, 8}, kWhite);
+    dlv::ExpectRecord(reader_.Messages()[0], 3, 1, {kWhite, 2, 3, 4, 5, 6, 7, 8}, kWhite);
     EXPECT_TRUE(SetEffects().empty());
 }
 
