@@ -10,8 +10,6 @@
 #include "MorvexDlg.h"
 #include "afxfile.h"
 
-const char kHalPathX86[] = "C:\\Program Files\\Tessra\\Tsr_Tessra_DRAM_RGB_AIO\\x86\\TsrHal_x86.dll";
-const char kHalPathX64[] = "C:\\Program Files\\Tessra\\Tsr_Tessra_DRAM_RGB_AIO\\x64\\TsrHal_x64.dll";
 const wchar_t kSetupFileName[] = L"TsrSetupAIO10010_201110.exe";
 const wchar_t kSetupWindowTitle[] = L"Tessra_DRAM_RGB_AIO Setup";
 const wchar_t kServiceFileName[] = L"Prismel Service.exe";
@@ -31,32 +29,20 @@ void ModuleDir(wchar_t* dir, DWORD size) {
 }
 
 // A folder nobody else has written into: created new under the user's
-// temporary folder. FALSE when none could be made.
-BOOL MakePrivateFolder(wchar_t* dir, DWORD size) {
+// temporary folder. When none can be made, `dir` names the last one tried,
+// and writing into it fails like any other write.
+void MakePrivateFolder(wchar_t* dir, DWORD size) {
     wchar_t temp[MAX_PATH] = {};
     DWORD n = ::GetTempPathW(MAX_PATH, temp);
-    if (n == 0 || n >= MAX_PATH) return FALSE;
+    if (n == 0 || n >= MAX_PATH) temp[0] = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         swprintf(dir, size, L"%lsPrismelSetup-%lu-%lu-%d", temp, (unsigned long)::GetCurrentProcessId(),
                  (unsigned long)::GetTickCount(), attempt);
-        if (::CreateDirectoryW(dir, nullptr)) return TRUE;
-        if (::GetLastError() != ERROR_ALREADY_EXISTS) return FALSE;
+        if (::CreateDirectoryW(dir, nullptr) || ::GetLastError() != ERROR_ALREADY_EXISTS) return;
     }
-    return FALSE;
 }
 
 }  // namespace
-
-BOOL IsWow64() {
-    typedef BOOL(WINAPI * IsWow64ProcessFn)(HANDLE, PBOOL);
-    static IsWow64ProcessFn fn =
-        (IsWow64ProcessFn)(void*)::GetProcAddress(::GetModuleHandleW(L"kernel32"), "IsWow64Process");
-    BOOL wow64 = FALSE;
-    if (!fn || !fn(::GetCurrentProcess(), &wow64)) return FALSE;
-    return wow64;
-}
-
-const char* HalLibraryPath() { return IsWow64() ? kHalPathX86 : kHalPathX64; }
 
 BOOL IsHalInstalled() {
     wchar_t path[256] = {};
@@ -77,7 +63,7 @@ void RunVendorSetup() {
     // Not the current directory: anyone may have put a file of that name
     // there, and CreateProcess would search for it.
     wchar_t dir[MAX_PATH] = {};
-    if (!MakePrivateFolder(dir, MAX_PATH)) return;
+    MakePrivateFolder(dir, MAX_PATH);
     wchar_t path[MAX_PATH] = {};
     swprintf(path, MAX_PATH, L"%ls\\%ls", dir, kSetupFileName);
 

@@ -4,20 +4,16 @@
 #pragma once
 #include <windows.h>
 
+#include "HalLibraryPath.h"
+
 #define IDR_VENDOR_SETUP 300
 
-extern const char kHalPathX86[];
-extern const char kHalPathX64[];
 extern const wchar_t kSetupFileName[];
 extern const wchar_t kSetupWindowTitle[];
 extern const wchar_t kServiceFileName[];
 
-// TRUE when this process runs under WOW64.
-BOOL IsWow64();
-// The library file the HAL of this process's kind lives in: the x86 one
-// under WOW64, the x64 one otherwise.
-const char* HalLibraryPath();
-// 1 when that file exists, else 0.
+// 1 when the HAL library file of this process's kind (HalLibraryPath)
+// exists, else 0.
 BOOL IsHalInstalled();
 
 // Writes the carried installer into a new private folder and starts it by
