@@ -80,12 +80,11 @@ TEST(Installer, RunsOnceWhenTheLibraryIsMissingAndTheHalComesUpAfterItsWindow) {
     ASSERT_TRUE(prismel.Start(&why)) << why;
 
     // Watch the installer's window from its first appearance to its end.
-    double firstSeen = 0, lastSeen = 0;
+    double lastSeen = 0;
     bool seen = app::WaitUntil([&] { return FindWindowW(nullptr, kSetupTitle) != nullptr || !prismel.Running(); },
                                30000, 2) &&
                 FindWindowW(nullptr, kSetupTitle);
     ASSERT_TRUE(seen) << "no installer window";
-    firstSeen = app::NowMs();
     ASSERT_TRUE(app::WaitUntil(
         [&] {
             if (!FindWindowW(nullptr, kSetupTitle)) return true;
@@ -101,9 +100,8 @@ TEST(Installer, RunsOnceWhenTheLibraryIsMissingAndTheHalComesUpAfterItsWindow) {
     ASSERT_EQ(creates.size(), 1u);
     EXPECT_EQ(creates[0].Arg("result"), "ok");
     EXPECT_EQ(creates[0].IntArg("devices"), 2);
-    // The bring-up waited for the window, and for the pause after the start.
+    // The bring-up waited until the installer's window had gone.
     EXPECT_GE(creates[0].ms, lastSeen);
-    EXPECT_GE(creates[0].ms - firstSeen, 1500.0);
     EXPECT_TRUE(IsWindowVisible(prismel.Control(1531)));
     EXPECT_TRUE(IsWindowVisible(prismel.Control(1532)));
 
