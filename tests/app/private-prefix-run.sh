@@ -24,9 +24,8 @@ trap cleanup EXIT
 
 cp -al "$base/." "$priv/"
 rm -f "$priv/wineserver"
-find "$priv" -type f -links +1 \( -name '*.reg' -o -iname '*.ini' -o -iname '*.log' -o -iname '*.txt' \
-     -o -iname '*.dat' \) -print0 |
-  while IFS= read -r -d '' f; do cp --remove-destination "$base/${f#"$priv"/}" "$f"; done
+(cd "$base" && find . -type f \( -name '*.reg' -o -iname '*.ini' -o -iname '*.log' -o -iname '*.txt' \
+     -o -iname '*.dat' \) -print0 | xargs -0 -r cp --parents --remove-destination -t "$priv")
 rm -rf "$priv/drive_c/Program Files/Tessra" "$priv/drive_c/Program Files (x86)/Tessra"
 # Every registry key of the HAL's class id goes (both registry views).
 python3 - "$priv/system.reg" <<'PY'
