@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs the desktop program with its background program
-# on the simulated HAL. Without a display it runs on Xvfb and saves a
-# screenshot.
+# Builds everything and runs the desktop program on a prefix where the HAL
+# was never installed: the program runs its carried installer (which
+# installs the simulated HAL), starts its background program and opens its
+# window. Without a display it runs on Xvfb and saves a screenshot.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -18,15 +19,26 @@ if [ -n "${DISPLAY:-}" ] && [ -z "${CI:-}" ]; then
   interactive=1
 fi
 pids=()
+session=
+demo=$build/demo
+prefix=$demo/prefix
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
+  WINEPREFIX=$prefix wineserver -w >/dev/null 2>&1 || true
+  rm -rf "$prefix"
+  [ -n "$session" ] && export WINEPREFIX=$session
   wine_session_stop "$build"
 }
 trap cleanup EXIT
 wine_session_start "$build"
+# The demo's own prefix: the session's without the HAL.
+session=$WINEPREFIX
+rm -rf "$prefix"
+bash "$root/scripts/prefix-without-hal.sh" "$session" "$prefix"
+export WINEPREFIX=$prefix
 
 # Two 8-LED modules and one 5-LED module.
-demo=$build/demo
 mkdir -p "$demo"
 python3 - "$demo" <<'PY'
 import sys, os
@@ -48,8 +60,6 @@ rm -f "$demo/calls.log" "$demo/state.ini"
 export TSRSIM_CONFIG=$(winepath -w "$demo/TsrHalSim.ini" 2>/dev/null)
 
 cd "$build/bin"
-"$WINELOADER" "$build/bin/Prismel Service.exe" >/dev/null 2>&1 </dev/null &
-pids+=($!)
 "$WINELOADER" "$build/bin/Prismel.exe" >/dev/null 2>&1 </dev/null &
 app=$!
 pids+=($app)
@@ -61,12 +71,9 @@ if [ -n "$interactive" ]; then
 fi
 
 # Wait for the main window, then take a screenshot of the screen.
-for _ in $(seq 1 150); do
-  xdotool search --name '^Prismel$' >/dev/null 2>&1 && break
-  sleep 0.2
-done
+"$WINELOADER" "$build/bin/DemoCheck.exe" 120 </dev/null 2>/dev/null | tr -d '\r' || true
 sleep 1
-shot=$build/demo/prismel-demo.png
+shot=$demo/prismel-demo.png
 import -window root "$shot"
 echo "demo: screenshot saved to $shot"
 echo "demo: HAL calls logged in $demo/calls.log"
