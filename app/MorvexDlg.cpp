@@ -1,5 +1,6 @@
 #include "MorvexDlg.h"
 
+#include "MainLayout.h"
 #include "MorvexApp.h"
 #include "SelectionState.h"
 #include "VendorSetup.h"
@@ -16,11 +17,8 @@ struct Placement {
 // Value texts, colour preview and bar field in the skinned layout.
 const Placement kStaticPlaces[] = {
     {IDC_TEXT_RED, 747, 362, 33, 15},  {IDC_TEXT_GREEN, 747, 399, 33, 15}, {IDC_TEXT_BLUE, 747, 439, 33, 15},
-    {IDC_PREVIEW, 586, 273, 58, 56}, {IDC_BAR, 111, 148, 351, 14},
+    {IDC_PREVIEW, 586, 273, 58, 56}, {IDC_BAR, kBarX, kBarY, kBarCx, kBarCy},
 };
-const int kLed8X[8] = {111, 158, 206, 253, 301, 347, 394, 442};
-const int kLed5X[5] = {111, 193, 277, 360, 442};
-const int kLedY = 176, kLedCx = 19, kLedCy = 15;
 
 }  // namespace
 

@@ -35,6 +35,8 @@ public:
     static COLORREF CorrectWhite5Led(COLORREF clr);
 
     void SetEffectToolTips(int nChinese);
+    // Erases the frame around (x, y, cx, cy) unless x or y is 0, then frames
+    // pCtrl (the bar field always at the bar's size) unless it is null.
     void DrawSelectionFrame(CWnd* pCtrl, int x, int y, int cx, int cy);
 
 protected:
@@ -44,6 +46,25 @@ protected:
     BOOL OnInitDialog() override;
 
     void CreateSkinControls();
+
+    // Branches of OnCommand (MorvexCommand.cpp). `sender` is the window
+    // that sent the command, NULL when the command names no window.
+    void OnLanguageCommand(HWND sender);
+    void OnWindowCommand(HWND sender);
+    void RunInfoDialog();
+    void RunSettingsDialog();
+    void OnTargetCommand(HWND sender);
+    void OnBarFieldClicked();
+    void OnLedFieldClicked(int nLed);  // 1..8
+    void OnSyncClicked();
+    void OnModuleCommand(HWND sender);
+    void OnEffectCommand(HWND sender);
+    void OnEffectClicked(int nPosition);  // 1..14
+    void EnableSliderInput();
+    void OnApplyButtonClicked();
+    void OnDefaultButtonClicked();
+    HWND Field(int id) const;  // a static of the template, NULL when absent
+    void ShowField(int id, int nShow);
 
     // Colour branches of OnCommand (MorvexColour.cpp).
     void OnPresetClicked(int nPreset);  // 1..8

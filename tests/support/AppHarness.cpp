@@ -1,5 +1,6 @@
 #include "AppHarness.h"
 
+#include <commctrl.h>
 #include <psapi.h>
 #include <stdio.h>
 #include <string.h>
@@ -268,6 +269,68 @@ bool App::WaitForControlBitmap(int id, int bitmapId, DWORD timeoutMs) const {
     return WaitUntil([&] { return CompareControlWithBitmap(id, bitmapId) == 0; }, timeoutMs, 50);
 }
 
+std::vector<DWORD> App::ClientPixels(const RECT& r) const {
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0 || !hwnd_) return {};
+    POINT origin = {r.left, r.top};
+    ClientToScreen(hwnd_, &origin);
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP shot = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ old = SelectObject(mem, shot);
+    BitBlt(mem, 0, 0, w, h, screen, origin.x, origin.y, SRCCOPY);
+    SelectObject(mem, old);
+    std::vector<DWORD> px = Pixels(mem, shot, w, h);
+    DeleteObject(shot);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    return px;
+}
+
+std::vector<App::Tool> App::Tools() const {
+    std::vector<Tool> out;
+    // The tooltip control reads and writes its TOOLINFO in the program's
+    // own memory, so the request is built there.
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, Pid());
+    if (!process) return out;
+    const SIZE_T textChars = 512;
+    BYTE* remote = static_cast<BYTE*>(
+        VirtualAllocEx(process, nullptr, sizeof(TTTOOLINFOW) + textChars * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE));
+    if (remote) {
+        wchar_t* remoteText = reinterpret_cast<wchar_t*>(remote + sizeof(TTTOOLINFOW));
+        for (HWND tip : WindowsOf(Pid(), TOOLTIPS_CLASSW, false)) {
+            DWORD_PTR count = 0;
+            SendMessageTimeoutW(tip, TTM_GETTOOLCOUNT, 0, 0, SMTO_NORMAL, 5000, &count);
+            for (DWORD_PTR i = 0; i < count; ++i) {
+                TTTOOLINFOW ti = {};
+                ti.cbSize = TTTOOLINFOW_V2_SIZE;
+                ti.lpszText = remoteText;
+                std::vector<wchar_t> empty(textChars, 0);
+                WriteProcessMemory(process, remoteText, empty.data(), textChars * sizeof(wchar_t), nullptr);
+                WriteProcessMemory(process, remote, &ti, sizeof ti, nullptr);
+                DWORD_PTR ok = 0;
+                SendMessageTimeoutW(tip, TTM_ENUMTOOLSW, i, reinterpret_cast<LPARAM>(remote), SMTO_NORMAL, 5000, &ok);
+                if (!ok) continue;
+                ReadProcessMemory(process, remote, &ti, sizeof ti, nullptr);
+                ti.lpszText = remoteText;
+                WriteProcessMemory(process, remote, &ti, sizeof ti, nullptr);
+                DWORD_PTR got = 0;
+                SendMessageTimeoutW(tip, TTM_GETTEXTW, textChars, reinterpret_cast<LPARAM>(remote), SMTO_NORMAL, 5000,
+                                    &got);
+                std::vector<wchar_t> text(textChars + 1, 0);
+                ReadProcessMemory(process, remoteText, text.data(), textChars * sizeof(wchar_t), nullptr);
+                Tool t;
+                t.hwnd = (ti.uFlags & TTF_IDISHWND) ? reinterpret_cast<HWND>(ti.uId) : nullptr;
+                t.text = text.data();
+                out.push_back(t);
+            }
+        }
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(process);
+    return out;
+}
+
 LRESULT App::Send(UINT msg, WPARAM wp, LPARAM lp) const {
     DWORD_PTR result = 0;
     SendMessageTimeoutW(hwnd_, msg, wp, lp, SMTO_NORMAL, 10000, &result);
@@ -283,10 +346,25 @@ bool App::Click(int id) const {
 }
 
 bool App::Sync(DWORD timeoutMs) const {
-    // A sent message is handled only between posted ones, so its return
-    // means the earlier posts are done unless one opened a modal loop.
-    DWORD_PTR result = 0;
-    return SendMessageTimeoutW(hwnd_, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &result) != 0;
+    // A message sent from another thread is handled before the posted ones
+    // still queued, so the marker is posted too: the extended-UI flag of the
+    // template's hidden combo box 1001 flips once everything posted before
+    // it is done. The flag changes nothing a user sees.
+    HWND marker = Control(1001);
+    if (!marker) return false;
+    auto flag = [&](DWORD_PTR* value) {
+        return SendMessageTimeoutW(marker, CB_GETEXTENDEDUI, 0, 0, SMTO_NORMAL, timeoutMs, value) != 0;
+    };
+    DWORD_PTR before = 0;
+    if (!flag(&before)) return false;
+    const DWORD_PTR want = before ? 0 : 1;
+    if (!PostMessageW(marker, CB_SETEXTENDEDUI, want, 0)) return false;
+    return WaitUntil(
+        [&] {
+            DWORD_PTR now = 0;
+            return flag(&now) && now == want;
+        },
+        timeoutMs, 2);
 }
 
 bool App::WaitForBox(const std::wstring& text, Box* box, DWORD timeoutMs) const {

@@ -102,14 +102,26 @@ public:
     // Waits until the control shows that bitmap exactly.
     bool WaitForControlBitmap(int id, int bitmapId, DWORD timeoutMs = 5000) const;
 
+    // The main window's pixels as shown on the screen (0x00RRGGBB, rows top
+    // down) for a rectangle in its client coordinates. Hold the display.
+    std::vector<DWORD> ClientPixels(const RECT& r) const;
+
+    // Every tool of the program's tooltip controls: the window it covers
+    // (its id is the window handle) and its text.
+    struct Tool {
+        HWND hwnd = nullptr;
+        std::wstring text;
+    };
+    std::vector<Tool> Tools() const;
+
     LRESULT Send(UINT msg, WPARAM wp = 0, LPARAM lp = 0) const;
     bool Post(UINT msg, WPARAM wp = 0, LPARAM lp = 0) const;
     // Posts the click a skin button (or notify static) posts: WM_COMMAND with
     // the control id, BN_CLICKED and the control's handle. False when the
     // control does not exist.
     bool Click(int id) const;
-    // Sends a no-op message and returns once the window has handled
-    // everything posted to it before (bounded).
+    // Returns once the window has handled everything posted to it before
+    // (bounded); false when it did not in time.
     bool Sync(DWORD timeoutMs = 10000) const;
 
     std::vector<Box> Boxes() const { return app::Boxes(Pid()); }
