@@ -1,9 +1,11 @@
 // Command dispatch of the main window and its branches: language, window
 // buttons, target fields with their selection frame, SYNC and module checks,
 // effect buttons, Apply and Default.
+#include "InfoDlg.h"
 #include "MainLayout.h"
 #include "MorvexDlg.h"
 #include "SelectionState.h"
+#include "SetDlg.h"
 #include "VendorSetup.h"
 
 namespace {
@@ -113,13 +115,15 @@ void CMorvexDlg::OnWindowCommand(HWND sender) {
     }
 }
 
+// Both dialogs get the main window as their owner from the class library
+// and read its language when they open.
 void CMorvexDlg::RunInfoDialog() {
-    CDialogEx dlg(IDD_INFO_DIALOG, this);
+    CINFODlg dlg;
     dlg.DoModal();
 }
 
 void CMorvexDlg::RunSettingsDialog() {
-    CDialogEx dlg(IDD_SET_DIALOG, this);
+    CSetDlg dlg;
     dlg.DoModal();
 }
 
