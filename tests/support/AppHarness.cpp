@@ -194,7 +194,9 @@ bool App::WaitForWindow(DWORD timeoutMs, std::string* why) {
         },
         timeoutMs, 10);
     if (hwnd_) return true;
-    if (why) *why = shown ? "the program ended without a window" : "no main window in time";
+    if (why)
+        *why = shown ? "the program ended without a window, exit code " + std::to_string(ExitCode())
+                     : "no main window in time";
     return false;
 }
 
