@@ -110,8 +110,14 @@ bool SliderTakesInput(const app::App& a) {
     std::vector<DWORD> before = a.ClientPixels(r);
     PostMessageW(slider, WM_KEYDOWN, VK_HOME, 0);
     a.Sync();
-    UpdateWindow(slider);
-    bool moved = a.ClientPixels(r) != before;
+    // The new picture reaches the screen a little after the paint; a slider
+    // that ignores the key shows none in this time either.
+    bool moved = app::WaitUntil(
+        [&] {
+            UpdateWindow(slider);
+            return a.ClientPixels(r) != before;
+        },
+        2000, 20);
     PostMessageW(slider, WM_KEYDOWN, VK_END, 0);
     a.Sync();
     UpdateWindow(slider);
