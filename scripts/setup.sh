@@ -1,22 +1,82 @@
 #!/usr/bin/env bash
 # Installs what the build, the tests and the demo need. Idempotent: when
 # everything is present it only checks and returns.
+#
+# The shipped programs are 32-bit: they run under Wine's 32-bit loader
+# (wine32, i386 architecture) in a WoW64 prefix. Where the kernel runs no
+# 32-bit code (ia32 emulation off), the 32-bit loader runs under qemu's
+# user-mode emulator, registered for i386 ELF files in binfmt_misc.
 set -euo pipefail
 
-need=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
-# Both MinGW toolchains: the shipped 32-bit programs, and the 64-bit build
-# that runs under 64-bit Wine here. This machine runs no 32-bit code, so
-# no 32-bit Wine is installed.
-for p in g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools cmake make googletest python3 python3-pil \
-         wine wine64 xvfb xdotool imagemagick x11-apps fonts-wqy-microhei \
-         ca-certificates xz-utils patch; do
-  have_pkg "$p" || need+=("$p")
-done
-if [ ${#need[@]} -gt 0 ]; then
-  echo "setup: installing ${need[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends "${need[@]}"
+export DEBIAN_FRONTEND=noninteractive
+updated=
+apt_update() { [ -n "$updated" ] || { apt-get update -q; updated=1; }; }
+
+# --- 32-bit code ---------------------------------------------------------
+# A 96-byte i386 ELF that exits with 42: it runs when the kernel runs 32-bit
+# code, natively or through a registered emulator.
+probe_i386() {
+  local f rc=0
+  f=$(mktemp)
+  printf '\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00\x01\x00\x00\x00\x54\x80\x04\x08\x34\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x34\x00\x20\x00\x01\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x80\x04\x08\x00\x80\x04\x08\x60\x00\x00\x00\x60\x00\x00\x00\x05\x00\x00\x00\x00\x10\x00\x00\xb8\x01\x00\x00\x00\xbb\x2a\x00\x00\x00\xcd\x80' > "$f"
+  chmod +x "$f"
+  "$f" 2>/dev/null || rc=$?
+  rm -f "$f"
+  [ "$rc" -eq 42 ]
+}
+
+# Where the kernel runs no 32-bit code, qemu runs it.
+if ! probe_i386; then
+  # Only qemu 10 (bookworm-backports) will do: bookworm's qemu 7.2 does not
+  # know MAP_FIXED_NOREPLACE, and every 32-bit Wine process then spends about
+  # a minute in its mmap calls before it starts.
+  qemu=/usr/bin/qemu-i386
+  qemu_major() { "$qemu" --version 2>/dev/null | sed -n 's/^qemu-i386 version \([0-9]*\).*/\1/p'; }
+  if [ "$(qemu_major || true)" = "" ] || [ "$(qemu_major)" -lt 10 ]; then
+    suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")-backports
+    list=/etc/apt/sources.list.d/prismel-backports.list
+    if ! grep -rqs -E "^[^#]*[[:space:]]$suite([[:space:]]|$)" /etc/apt/sources.list /etc/apt/sources.list.d/ &&
+       ! grep -rqs -E "^Suites:.*[[:space:]]$suite([[:space:]]|$)" /etc/apt/sources.list.d/; then
+      # Same mirror as the machine's own binary sources.
+      uri=$(grep -h -m1 -E '^URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '{print $2}' | head -n1 || true)
+      if [ -z "$uri" ]; then
+        uri=$(grep -h -m1 -E '^deb ' /etc/apt/sources.list 2>/dev/null | awk '{print $2}' | head -n1 || true)
+      fi
+      [ -n "$uri" ] || { echo "setup: no Debian mirror found in the apt sources" >&2; exit 1; }
+      echo "setup: adding $suite from $uri"
+      echo "deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uri $suite main" > "$list"
+    fi
+    echo "setup: installing qemu-user from $suite"
+    updated=
+    apt_update
+    apt-get install -y -q --no-install-recommends -t "$suite" qemu-user
+    [ "$(qemu_major || true)" != "" ] && [ "$(qemu_major)" -ge 10 ] ||
+      { echo "setup: qemu-user 10 or later is needed, found: $("$qemu" --version 2>&1 | head -n1)" >&2; exit 1; }
+  fi
+
+  # The binfmt entry is kernel state (gone after a reboot). Flag F opens the
+  # interpreter now, so it works whatever the process's root or namespace.
+  bfm=/proc/sys/fs/binfmt_misc
+  [ -e "$bfm/register" ] || mount -t binfmt_misc binfmt_misc "$bfm"
+  if [ ! -e "$bfm/prismel-i386" ]; then
+    echo "setup: registering $qemu for i386 programs"
+    printf '%s' ':prismel-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:'"$qemu"':F' > "$bfm/register"
+  fi
+  grep -qx enabled "$bfm/prismel-i386" || echo 1 > "$bfm/prismel-i386"
+  probe_i386 || { echo "setup: 32-bit programs still do not run" >&2; exit 1; }
 fi
-[ -x /usr/lib/wine/wine64 ] || { echo "setup: 64-bit Wine is missing" >&2; exit 1; }
+
+# Wine's 32-bit side, after the emulator so that its packages' own set-up
+# programs can run.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  echo "setup: adding the i386 architecture"
+  dpkg --add-architecture i386
+  updated=
+fi
+if ! have_pkg wine32:i386; then
+  echo "setup: installing wine32:i386"
+  apt_update
+  apt-get install -y -q --no-install-recommends wine32:i386
+fi
+[ -x /usr/lib/wine/wine ] || { echo "setup: 32-bit Wine is missing" >&2; exit 1; }

@@ -1,6 +1,26 @@
 #!/usr/bin/env bash
-# Builds everything and runs all tests under Wine. Arguments go to ctest
-# (for example -R Service).
-set -euo pipefail
+# Builds everything and runs all tests under Wine, once on the 64-bit build
+# and once on the shipped 32-bit build (WOW64). Arguments go to ctest (for
+# example -R Service); PRISMEL_TREES=win32 runs one tree only. Ends with one
+# summary line per tree and fails when either tree failed.
+set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-exec bash "$here/in-session.sh" ctest --output-on-failure -j"$(nproc)" --timeout 600 "$@"
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+IN_SESSION_LOG=$logs/ctest bash "$here/in-session.sh" \
+  ctest --output-on-failure -j"$(nproc)" --timeout 600 "$@"
+rc=$?
+echo
+for tree in ${PRISMEL_TREES:-win64 win32}; do
+  # "100% tests passed, 0 tests failed out of 140"
+  line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$logs/ctest.$tree" 2>/dev/null | tail -n1)
+  if [ -n "$line" ]; then
+    failed=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
+    total=$(sed -E 's/.* failed out of ([0-9]+).*/\1/' <<<"$line")
+    echo "$tree: $((total - failed)) passed, $failed failed"
+  else
+    echo "$tree: did not run"
+    rc=1
+  fi
+done
+exit $rc

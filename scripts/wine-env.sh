@@ -1,9 +1,10 @@
-# Sourced by test.sh and demo.sh: a Wine prefix of the build tree's own,
-# an Xvfb display, and the simulated HAL installed into that prefix.
+# Sourced by in-session.sh and demo.sh: a Wine prefix of the build tree's
+# own, an Xvfb display, and the simulated HAL installed into that prefix.
 # Everything started here is stopped by wine_session_stop, by pid.
 
-# 64-bit Wine: this machine runs no 32-bit code, so the tests run the
-# 64-bit build of the programs.
+# Always the 64-bit loader, named explicitly: with wine32 installed, `wine`
+# would pick the 32-bit one. The 64-bit loader hands 32-bit programs to the
+# 32-bit loader, so one WoW64 prefix runs both builds.
 export WINELOADER=${WINELOADER:-/usr/lib/wine/wine64}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
@@ -63,21 +64,32 @@ xvfb_start() {
   export DISPLAY=":$n"
 }
 
-# The vendor's library path for this architecture; the HAL is registered
-# through its own DllRegisterServer.
-hal_dir_unix() {
-  echo "$WINEPREFIX/drive_c/Program Files/Tessra/Tsr_Tessra_DRAM_RGB_AIO/x64"
+# 32 for a tree of the shipped 32-bit programs, 64 for the 64-bit build.
+tree_bits() {
+  if [ -f "$1/simhal/TsrHal_x86.dll" ]; then echo 32; else echo 64; fi
 }
 
+# The HAL where the vendor's installer puts it for this build: a 32-bit
+# program on 64-bit Windows (WOW64) uses the x86 library, registered in the
+# 32-bit registry view by the 32-bit regsvr32; the 64-bit build the x64 one.
 install_sim_hal() {
-  local build=$1
-  local dir
-  dir=$(hal_dir_unix)
+  local build=$1 arch regsvr view other
+  if [ "$(tree_bits "$build")" = 32 ]; then
+    arch=x86 regsvr='C:\windows\syswow64\regsvr32.exe' view=32 other=64
+  else
+    arch=x64 regsvr='C:\windows\system32\regsvr32.exe' view=64 other=32
+  fi
+  local dir="$WINEPREFIX/drive_c/Program Files/Tessra/Tsr_Tessra_DRAM_RGB_AIO/$arch"
   mkdir -p "$dir"
-  cp "$build/simhal/TsrHal_x64.dll" "$dir/TsrHal_x64.dll"
-  _detached wine regsvr32.exe /s 'C:\Program Files\Tessra\Tsr_Tessra_DRAM_RGB_AIO\x64\TsrHal_x64.dll'
-  if ! wine reg.exe query "HKLM\\Software\\Classes\\CLSID\\$HAL_CLSID\\InprocServer32" 2>/dev/null | grep -qi TsrHal_x64; then
-    echo "simulated HAL is not registered" >&2
+  cp "$build/simhal/TsrHal_$arch.dll" "$dir/TsrHal_$arch.dll"
+  _detached wine "$regsvr" /s "C:\\Program Files\\Tessra\\Tsr_Tessra_DRAM_RGB_AIO\\$arch\\TsrHal_$arch.dll"
+  local key="HKLM\\Software\\Classes\\CLSID\\$HAL_CLSID\\InprocServer32"
+  if ! wine reg.exe query "$key" "/reg:$view" 2>/dev/null | grep -qi "TsrHal_$arch"; then
+    echo "simulated HAL is not registered in the $view-bit registry view" >&2
+    return 1
+  fi
+  if wine reg.exe query "$key" "/reg:$other" >/dev/null 2>&1; then
+    echo "simulated HAL is registered in the $other-bit registry view too" >&2
     return 1
   fi
 }
@@ -92,6 +104,7 @@ wine_session_start() {
   # next test starts it again with its output pipes, costing seconds.
   _detached wineserver -p
   _detached wine cmd.exe /c exit 0
+  if [ "$(tree_bits "$build")" = 32 ]; then _detached wine 'C:\windows\syswow64\cmd.exe' /c exit 0; fi
   install_sim_hal "$build"
   {
     echo "export WINEPREFIX='$WINEPREFIX'"
