@@ -181,9 +181,17 @@ protected:
         CDialogEx::OnInitDialog();
         ++inits;
         parent = GetParent();
-        // Timers come only when the queue is empty, after the show on idle.
-        SetTimer(1, 20, nullptr);
+        // Should the dialog never be shown, the keys still come, later.
+        SetTimer(kNeverShown, 5000, nullptr);
         return TRUE;
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        // Wait for the show, not for a short timer: under emulation a 20 ms
+        // timer can be due before the queue is first empty. Timers come only
+        // when the queue is empty, so this one finds the loop idle.
+        if (message == WM_WINDOWPOSCHANGED && (((WINDOWPOS*)lParam)->flags & SWP_SHOWWINDOW))
+            SetTimer(kShown, 20, nullptr);
+        return CDialogEx::WindowProc(message, wParam, lParam);
     }
     void DoDataExchange(CDataExchange* dx) override { exchanges.push_back(dx->m_bSaveAndValidate); }
     void OnOK() override {
@@ -195,7 +203,10 @@ protected:
         CDialogEx::OnCancel();
     }
     void OnTimer(UINT_PTR) {
-        KillTimer(1);
+        KillTimer(kShown);
+        KillTimer(kNeverShown);
+        if (posted) return;
+        posted = true;
         visibleWhenIdle = IsWindowVisible() != FALSE;
         ownerDisabled = AfxGetMainWnd() && !AfxGetMainWnd()->IsWindowEnabled();
         PostMessage(m_message, m_key, m_message == WM_KEYDOWN ? 1 : 0);
@@ -203,8 +214,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    enum { kShown = 1, kNeverShown = 2 };
     UINT m_message;
     WPARAM m_key;
+    bool posted = false;
 };
 
 BEGIN_MESSAGE_MAP(TestDialog, CDialogEx)
