@@ -7,6 +7,19 @@
 
 namespace simhal {
 
+// The build this test program belongs to: the shipped 32-bit programs (in
+// the tests' prefix they run under WOW64) or the 64-bit build. Both trees
+// run the whole suite; a case that sees a difference asks this.
+constexpr bool kBuild32 = sizeof(void*) == 4;
+
+// The HAL library as the vendor's installer puts it for this build, where
+// the test session installs and registers the simulated HAL: the x86 one
+// for a 32-bit program on 64-bit Windows, the x64 one for a 64-bit program.
+inline const wchar_t* InstalledHalPath() {
+    return kBuild32 ? L"C:\\Program Files\\Tessra\\Tsr_Tessra_DRAM_RGB_AIO\\x86\\TsrHal_x86.dll"
+                    : L"C:\\Program Files\\Tessra\\Tsr_Tessra_DRAM_RGB_AIO\\x64\\TsrHal_x64.dll";
+}
+
 struct Call {
     double ms = 0;          // monotonic, shared by all processes
     unsigned long pid = 0;
