@@ -12,9 +12,15 @@ namespace {
 const int kNormal = 143, kHot = 144;  // effect tile 1, 69 x 68
 const UINT kId = 1504;
 
+// Shows when the button handled its last press.
+struct ProbedButton : CMPButton {
+    DWORD DownTick() const { return m_dwDownTick; }
+    void ForgetDown() { m_dwDownTick = 0; }
+};
+
 struct SkinButton {
     ui::Host host;
-    CMPButton button;
+    ProbedButton button;
     SkinButton(int normal = kNormal, int hot = kHot) {
         button.SetBitmaps(normal, hot, 0);
         EXPECT_TRUE(button.Create(L"Button", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(20, 20, 89, 88),
@@ -129,8 +135,14 @@ TEST(ButtonInput, RealClicksDoubleClickAndHold) {
     EXPECT_EQ(dbl[0].lParam, dbl[1].lParam);
     ExpectClick(dbl[1], b.hwnd());
 
+    // The hold is timed from the press the button has handled: a loaded or
+    // emulated machine may handle it late, which would shorten the hold.
     ui::PumpFor(600);
-    ASSERT_TRUE(ui::XDo("mousedown 1 sleep 2.2 mouseup 1", 15000));
+    b.button.ForgetDown();
+    ASSERT_TRUE(ui::XDo("mousedown 1"));
+    ASSERT_TRUE(ui::PumpUntil([&] { return b.button.DownTick() != 0; }, 5000));
+    ui::PumpFor(2200);
+    ASSERT_TRUE(ui::XDo("mouseup 1"));
     ui::PumpFor(300);
     EXPECT_TRUE(b.Clicks().empty()) << "a hold of 2.2 s is no click";
 
