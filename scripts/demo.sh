@@ -9,10 +9,16 @@ build=${BUILD_DIR:-$root/build}
 
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh" "$build"
-# The 64-bit build runs here; this machine runs no 32-bit code.
-build=$build/win64
-
 . "$root/scripts/wine-env.sh"
+# The shipped 32-bit programs where this machine runs them (WOW64, through
+# qemu where the kernel runs no 32-bit code), else the 64-bit build.
+if can_run_32bit; then
+  build=$build/win32
+  echo "demo: running the shipped 32-bit programs under WOW64 ($build)"
+else
+  build=$build/win64
+  echo "demo: this machine cannot run 32-bit programs: running the 64-bit build ($build)"
+fi
 interactive=
 if [ -n "${DISPLAY:-}" ] && [ -z "${CI:-}" ]; then
   export WINE_SESSION_DISPLAY=$DISPLAY

@@ -20,7 +20,16 @@ failed=0
 for tree in $trees; do
   dir=$build/$tree
   [ -d "$dir" ] || { echo "in-session: no build tree $dir" >&2; exit 2; }
-  echo "== $tree: $( [ "$(tree_bits "$dir")" = 32 ] && echo "shipped 32-bit programs (WOW64)" || echo "64-bit programs")"
+  if [ "$(tree_bits "$dir")" = 32 ]; then
+    echo "== $tree: the shipped 32-bit programs (WOW64)"
+    if ! can_run_32bit; then
+      echo "in-session: $tree: this machine cannot run 32-bit programs (see scripts/setup.sh)" >&2
+      failed=1
+      continue
+    fi
+  else
+    echo "== $tree: the 64-bit programs"
+  fi
   rc=0
   (
     trap 'wine_session_stop "$dir"' EXIT

@@ -7,6 +7,7 @@
 # 32-bit code (ia32 emulation off), the 32-bit loader runs under qemu's
 # user-mode emulator, registered for i386 ELF files in binfmt_misc.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 export DEBIAN_FRONTEND=noninteractive
@@ -14,69 +15,78 @@ updated=
 apt_update() { [ -n "$updated" ] || { apt-get update -q; updated=1; }; }
 
 # --- 32-bit code ---------------------------------------------------------
-# A 96-byte i386 ELF that exits with 42: it runs when the kernel runs 32-bit
-# code, natively or through a registered emulator.
-probe_i386() {
-  local f rc=0
-  f=$(mktemp)
-  printf '\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00\x01\x00\x00\x00\x54\x80\x04\x08\x34\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x34\x00\x20\x00\x01\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x80\x04\x08\x00\x80\x04\x08\x60\x00\x00\x00\x60\x00\x00\x00\x05\x00\x00\x00\x00\x10\x00\x00\xb8\x01\x00\x00\x00\xbb\x2a\x00\x00\x00\xcd\x80' > "$f"
-  chmod +x "$f"
-  "$f" 2>/dev/null || rc=$?
-  rm -f "$f"
-  [ "$rc" -eq 42 ]
+# Where the kernel runs no 32-bit code, qemu runs it. Only qemu 10
+# (bookworm-backports) will do: bookworm's qemu 7.2 does not know
+# MAP_FIXED_NOREPLACE, and every 32-bit Wine process then spends about a
+# minute in its mmap calls before it starts.
+qemu=/usr/bin/qemu-i386
+qemu_major() { "$qemu" --version 2>/dev/null | sed -n 's/^qemu-i386 version \([0-9]*\).*/\1/p'; }
+
+install_qemu() {
+  local major suite list uri
+  major=$(qemu_major || true)
+  [ -n "$major" ] && [ "$major" -ge 10 ] && return 0
+  suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")-backports
+  list=/etc/apt/sources.list.d/prismel-backports.list
+  if ! grep -rqs -E "^[^#]*[[:space:]]$suite([[:space:]]|$)" /etc/apt/sources.list /etc/apt/sources.list.d/ &&
+     ! grep -rqs -E "^Suites:.*[[:space:]]$suite([[:space:]]|$)" /etc/apt/sources.list.d/; then
+    # Same mirror as the machine's own binary sources.
+    uri=$(grep -h -m1 -E '^URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '{print $2}' | head -n1 || true)
+    if [ -z "$uri" ]; then
+      uri=$(grep -h -m1 -E '^deb ' /etc/apt/sources.list 2>/dev/null | awk '{print $2}' | head -n1 || true)
+    fi
+    [ -n "$uri" ] || { echo "setup: no Debian mirror found in the apt sources" >&2; return 1; }
+    echo "setup: adding $suite from $uri"
+    echo "deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uri $suite main" > "$list" || return 1
+  fi
+  echo "setup: installing qemu-user from $suite"
+  updated=
+  apt_update || return 1
+  apt-get install -y -q --no-install-recommends -t "$suite" qemu-user || return 1
+  major=$(qemu_major || true)
+  [ -n "$major" ] && [ "$major" -ge 10 ] ||
+    { echo "setup: qemu-user 10 or later is needed, found: $("$qemu" --version 2>&1 | head -n1)" >&2; return 1; }
 }
 
-# Where the kernel runs no 32-bit code, qemu runs it.
-if ! probe_i386; then
-  # Only qemu 10 (bookworm-backports) will do: bookworm's qemu 7.2 does not
-  # know MAP_FIXED_NOREPLACE, and every 32-bit Wine process then spends about
-  # a minute in its mmap calls before it starts.
-  qemu=/usr/bin/qemu-i386
-  qemu_major() { "$qemu" --version 2>/dev/null | sed -n 's/^qemu-i386 version \([0-9]*\).*/\1/p'; }
-  if [ "$(qemu_major || true)" = "" ] || [ "$(qemu_major)" -lt 10 ]; then
-    suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")-backports
-    list=/etc/apt/sources.list.d/prismel-backports.list
-    if ! grep -rqs -E "^[^#]*[[:space:]]$suite([[:space:]]|$)" /etc/apt/sources.list /etc/apt/sources.list.d/ &&
-       ! grep -rqs -E "^Suites:.*[[:space:]]$suite([[:space:]]|$)" /etc/apt/sources.list.d/; then
-      # Same mirror as the machine's own binary sources.
-      uri=$(grep -h -m1 -E '^URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '{print $2}' | head -n1 || true)
-      if [ -z "$uri" ]; then
-        uri=$(grep -h -m1 -E '^deb ' /etc/apt/sources.list 2>/dev/null | awk '{print $2}' | head -n1 || true)
-      fi
-      [ -n "$uri" ] || { echo "setup: no Debian mirror found in the apt sources" >&2; exit 1; }
-      echo "setup: adding $suite from $uri"
-      echo "deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uri $suite main" > "$list"
-    fi
-    echo "setup: installing qemu-user from $suite"
-    updated=
-    apt_update
-    apt-get install -y -q --no-install-recommends -t "$suite" qemu-user
-    [ "$(qemu_major || true)" != "" ] && [ "$(qemu_major)" -ge 10 ] ||
-      { echo "setup: qemu-user 10 or later is needed, found: $("$qemu" --version 2>&1 | head -n1)" >&2; exit 1; }
-  fi
-
-  # The binfmt entry is kernel state (gone after a reboot). Flag F opens the
-  # interpreter now, so it works whatever the process's root or namespace.
-  bfm=/proc/sys/fs/binfmt_misc
-  [ -e "$bfm/register" ] || mount -t binfmt_misc binfmt_misc "$bfm"
+# The binfmt entry is kernel state (gone after a reboot), so it is checked
+# on every run. Flag F opens the interpreter at registration, so it works
+# whatever the process's root or namespace.
+register_qemu() {
+  local bfm=/proc/sys/fs/binfmt_misc
+  [ -e "$bfm/register" ] || mount -t binfmt_misc binfmt_misc "$bfm" || return 1
   if [ ! -e "$bfm/prismel-i386" ]; then
     echo "setup: registering $qemu for i386 programs"
-    printf '%s' ':prismel-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:'"$qemu"':F' > "$bfm/register"
+    printf '%s' ':prismel-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:'"$qemu"':F' \
+      > "$bfm/register" || return 1
   fi
-  grep -qx enabled "$bfm/prismel-i386" || echo 1 > "$bfm/prismel-i386"
-  probe_i386 || { echo "setup: 32-bit programs still do not run" >&2; exit 1; }
-fi
+  grep -qx enabled "$bfm/prismel-i386" || echo 1 > "$bfm/prismel-i386" || return 1
+}
 
 # Wine's 32-bit side, after the emulator so that its packages' own set-up
 # programs can run.
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  echo "setup: adding the i386 architecture"
-  dpkg --add-architecture i386
-  updated=
-fi
-if ! have_pkg wine32:i386; then
-  echo "setup: installing wine32:i386"
-  apt_update
-  apt-get install -y -q --no-install-recommends wine32:i386
-fi
-[ -x /usr/lib/wine/wine ] || { echo "setup: 32-bit Wine is missing" >&2; exit 1; }
+install_wine32() {
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    echo "setup: adding the i386 architecture"
+    dpkg --add-architecture i386 || return 1
+    updated=
+  fi
+  if ! have_pkg wine32:i386; then
+    echo "setup: installing wine32:i386"
+    apt_update || return 1
+    apt-get install -y -q --no-install-recommends wine32:i386 || return 1
+  fi
+  [ -x /usr/lib/wine/wine ] || { echo "setup: 32-bit Wine is missing" >&2; return 1; }
+}
+
+setup_32bit() {
+  if ! bash "$here/i386-probe.sh"; then
+    install_qemu || return 1
+    register_qemu || return 1
+    bash "$here/i386-probe.sh" || { echo "setup: 32-bit programs still do not run" >&2; return 1; }
+  fi
+  install_wine32
+}
+
+# Without it only the 64-bit build runs here: the demo says so, and the
+# test run fails on its 32-bit tree.
+setup_32bit || echo "setup: warning: this machine cannot run the 32-bit programs" >&2

@@ -69,6 +69,12 @@ tree_bits() {
   if [ -f "$1/simhal/TsrHal_x86.dll" ]; then echo 32; else echo 64; fi
 }
 
+# True when Wine's 32-bit side is installed and 32-bit code runs here
+# (natively or through the emulator that scripts/setup.sh registers).
+can_run_32bit() {
+  [ -x /usr/lib/wine/wine ] && bash "$(dirname "${BASH_SOURCE[0]}")/i386-probe.sh"
+}
+
 # The HAL where the vendor's installer puts it for this build: a 32-bit
 # program on 64-bit Windows (WOW64) uses the x86 library, registered in the
 # 32-bit registry view by the 32-bit regsvr32; the 64-bit build the x64 one.
