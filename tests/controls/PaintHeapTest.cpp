@@ -66,13 +66,24 @@ protected:
         m_slider.LoadThumbBitmaps(238, 0, FALSE, 0xFF000000, 0, 0);
         m_slider.LoadTrackBitmaps(240, 0, FALSE, 0xFF000000, 0, 0);
         m_slider.SetRange(0, 255, FALSE);
-        // Timers come when the queue is empty, once the dialog is shown.
-        SetTimer(1, 20, nullptr);
+        // Should the dialog never be shown, the rounds still start, later.
+        SetTimer(kNeverShown, 5000, nullptr);
         return TRUE;
     }
 
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        // Wait for the show, not for a short timer: under emulation a 20 ms
+        // timer can be due before the queue is first empty.
+        if (message == WM_WINDOWPOSCHANGED && (((WINDOWPOS*)lParam)->flags & SWP_SHOWWINDOW))
+            SetTimer(kShown, 20, nullptr);
+        return CDialog::WindowProc(message, wParam, lParam);
+    }
+
     void OnTimer(UINT_PTR) {
-        KillTimer(1);
+        KillTimer(kShown);
+        KillTimer(kNeverShown);
+        if (started) return;
+        started = true;
         shown = IsWindowVisible() != FALSE;
         PostMessage(kRound);
     }
@@ -113,6 +124,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    enum { kShown = 1, kNeverShown = 2 };
+    bool started = false;
     CMPButton m_button;
     CBitmapSlider m_slider;
 };
