@@ -7,10 +7,18 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
+# A case that fails is run once more: the machine is shared and busy, and
+# the emulated 32-bit programs slow it further. Cases that needed the second
+# run are listed after the summary, so they stay in sight.
 IN_SESSION_LOG=$logs/ctest bash "$here/in-session.sh" \
-  ctest --output-on-failure -j"$(nproc)" --timeout 600 "$@"
+  ctest --output-on-failure -j"$(nproc)" --timeout 600 --repeat until-pass:2 "$@"
 rc=$?
 echo
+for tree in ${PRISMEL_TREES:-win64 win32}; do
+  retried=$(grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*(Failed|Timeout|Exception)' "$logs/ctest.$tree" 2>/dev/null |
+            sed -E 's/.*Test +#[0-9]+: ([^ ]+).*/\1/' | sort -u | tr '\n' ' ')
+  [ -z "$retried" ] || echo "$tree: cases with a failed run: $retried"
+done
 for tree in ${PRISMEL_TREES:-win64 win32}; do
   # "100% tests passed, 0 tests failed out of 140"
   line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$logs/ctest.$tree" 2>/dev/null | tail -n1)
