@@ -239,8 +239,9 @@ std::vector<DWORD> Pixels(HDC dc, HBITMAP bmp, int w, int h) {
 
 }  // namespace
 
-int App::CompareControlWithBitmap(int id, int bitmapId) const {
-    HWND c = Control(id);
+int App::CompareControlWithBitmap(int id, int bitmapId) const { return CompareWindowWithBitmap(Control(id), bitmapId); }
+
+int App::CompareWindowWithBitmap(HWND c, int bitmapId, int cx, int cy) const {
     if (!c) return -1;
     HMODULE res = LoadLibraryExW(ExePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     HBITMAP bmp = res ? LoadBitmapW(res, MAKEINTRESOURCEW(bitmapId)) : nullptr;
@@ -248,6 +249,8 @@ int App::CompareControlWithBitmap(int id, int bitmapId) const {
     if (!bmp) return -1;
     BITMAP bm = {};
     GetObjectW(bmp, sizeof bm, &bm);
+    const int w = cx > 0 && cx < bm.bmWidth ? cx : bm.bmWidth;
+    const int h = cy > 0 && cy < bm.bmHeight ? cy : bm.bmHeight;
     RECT r;
     GetWindowRect(c, &r);
     HDC screen = GetDC(nullptr);
@@ -263,7 +266,11 @@ int App::CompareControlWithBitmap(int id, int bitmapId) const {
     ReleaseDC(nullptr, screen);
     DeleteObject(bmp);
     int diff = 0;
-    for (size_t i = 0; i < want.size(); ++i) diff += want[i] != got[i];
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            size_t i = size_t(y) * size_t(bm.bmWidth) + size_t(x);
+            diff += want[i] != got[i];
+        }
     return diff;
 }
 
@@ -331,6 +338,10 @@ std::vector<App::Tool> App::Tools() const {
     }
     CloseHandle(process);
     return out;
+}
+
+bool App::WaitForWindowBitmap(HWND w, int bitmapId, DWORD timeoutMs) const {
+    return WaitUntil([&] { return CompareWindowWithBitmap(w, bitmapId) == 0; }, timeoutMs, 50);
 }
 
 LRESULT App::Send(UINT msg, WPARAM wp, LPARAM lp) const {

@@ -101,6 +101,10 @@ public:
     int CompareControlWithBitmap(int id, int bitmapId) const;
     // Waits until the control shows that bitmap exactly.
     bool WaitForControlBitmap(int id, int bitmapId, DWORD timeoutMs = 5000) const;
+    // The same for any window of the program (a dialog's control, say),
+    // over its top-left cx × cy pixels (0: the bitmap's width or height).
+    int CompareWindowWithBitmap(HWND w, int bitmapId, int cx = 0, int cy = 0) const;
+    bool WaitForWindowBitmap(HWND w, int bitmapId, DWORD timeoutMs = 5000) const;
 
     // The main window's pixels as shown on the screen (0x00RRGGBB, rows top
     // down) for a rectangle in its client coordinates. Hold the display.
