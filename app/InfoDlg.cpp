@@ -2,7 +2,6 @@
 
 #include <urlmon.h>
 #include <shellapi.h>
-#include <wininet.h>
 
 #include "SkinControls.h"
 #include "UiLanguage.h"
@@ -62,8 +61,6 @@ int FetchServerVersion(LPCWSTR url) {
     // Makes the (empty) file, so the name is ours alone.
     if (!::GetTempFileNameW(tempDir, L"pmv", 0, file)) return kNoServerVersion;
 
-    // A cached copy would answer for a server that is gone or has moved on.
-    ::DeleteUrlCacheEntryW(url);
     HRESULT hr = ::URLDownloadToFileW(nullptr, url, file, 0, nullptr);
     ::Sleep(kAfterDownloadMs);
 

@@ -82,7 +82,7 @@ void LocalHttp::Answer(SOCKET s) {
         }
     }
     std::string reply = "HTTP/1.1 " + status +
-                        "\r\nContent-Type: text/plain\r\nCache-Control: no-store\r\nConnection: close\r\n"
+                        "\r\nContent-Type: text/plain\r\nConnection: close\r\n"
                         "Content-Length: " +
                         std::to_string(body.size()) + "\r\n\r\n" + body;
     send(s, reply.data(), (int)reply.size(), 0);
