@@ -53,13 +53,6 @@ bool Settled(const app::App& a, HWND dialog, DWORD timeoutMs) {
     return done;
 }
 
-std::wstring Text(HWND w) {
-    wchar_t buf[512] = {};
-    DWORD_PTR n = 0;
-    SendMessageTimeoutW(w, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buf), SMTO_NORMAL, 5000, &n);
-    return buf;
-}
-
 RECT RectInParent(HWND w) {
     RECT r = {};
     GetWindowRect(w, &r);

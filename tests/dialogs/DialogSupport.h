@@ -30,7 +30,6 @@ bool ClickIn(HWND dialog, int id);
 // handled in order, and the download inside a check handles none.
 bool Settled(const app::App& a, HWND dialog, DWORD timeoutMs = 60000);
 
-std::wstring Text(HWND w);
 // The window's rectangle in its dialog's client coordinates.
 RECT RectInParent(HWND w);
 

@@ -85,7 +85,7 @@ protected:
         ASSERT_TRUE(WaitForDialogGone(*prismel_));
         dialog_ = nullptr;
     }
-    std::wstring Status() const { return Text(GetDlgItem(dialog_, kStatusText)); }
+    std::wstring Status() const { return app::WindowText(GetDlgItem(dialog_, kStatusText)); }
     bool Shows(int id, int bitmap) const {
         return prismel_->CompareWindowWithBitmap(GetDlgItem(dialog_, id), bitmap) == 0;
     }

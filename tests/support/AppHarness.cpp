@@ -95,6 +95,8 @@ std::vector<HWND> WindowsOf(DWORD pid, const wchar_t* className, bool visibleOnl
 
 }  // namespace
 
+std::wstring WindowText(HWND hwnd) { return TextOf(hwnd); }
+
 std::wstring BuiltPrismelPath() { return SelfDir() + L"\\Prismel.exe"; }
 std::wstring BuiltServicePath() { return SelfDir() + L"\\Prismel Service.exe"; }
 

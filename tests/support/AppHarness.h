@@ -46,6 +46,9 @@ struct Box {
 };
 std::vector<Box> Boxes(DWORD pid);
 
+// A window's text (also another process's window), bounded.
+std::wstring WindowText(HWND hwnd);
+
 // Top-level window of the given class (any title) that belongs to pid.
 HWND FindProcessWindow(DWORD pid, const wchar_t* className);
 
