@@ -37,20 +37,10 @@ bool ClickIn(HWND dialog, int id) {
 }
 
 bool Settled(const app::App& a, HWND dialog, DWORD timeoutMs) {
-    static bool pushed = false;
-    pushed = !pushed;
-    HWND marker = a.Control(1000);
-    if (!marker || !PostMessageW(marker, BM_SETSTATE, pushed, 0)) return false;
-    bool done = app::WaitUntil(
-        [&] {
-            DWORD_PTR state = 0;
-            if (!SendMessageTimeoutW(marker, BM_GETSTATE, 0, 0, SMTO_NORMAL, 2000, &state)) return false;
-            return ((state & BST_PUSHED) != 0) == pushed;
-        },
-        timeoutMs, 20);
-    if (done && dialog && IsWindow(dialog))
+    if (!a.Sync(timeoutMs)) return false;
+    if (dialog && IsWindow(dialog))
         RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    return done;
+    return true;
 }
 
 RECT RectInParent(HWND w) {

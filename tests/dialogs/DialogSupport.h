@@ -25,9 +25,8 @@ bool WaitForDialogGone(const app::App& a, DWORD timeoutMs = 20000);
 // Posts the click a skin button posts to its dialog.
 bool ClickIn(HWND dialog, int id);
 // Returns once everything posted to the program's thread before has been
-// handled and its windows have painted (bounded). Works through a posted
-// state change of the main window's hidden push button: posted messages are
-// handled in order, and the download inside a check handles none.
+// handled (the harness's posted marker: the download inside a check
+// handles no posted message) and the dialog has painted (bounded).
 bool Settled(const app::App& a, HWND dialog, DWORD timeoutMs = 60000);
 
 // The window's rectangle in its dialog's client coordinates.
