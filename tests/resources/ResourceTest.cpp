@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Shipped.h"
+
 #include <cstring>
 #include <map>
 #include <set>
@@ -723,14 +725,26 @@ TEST(SkinIcon, Icon128InTheUsualSizes) {
 }
 
 TEST(SkinManifest, StaysResourceOneWithItsThreeSettings) {
-    HRSRC res = FindResourceW(Exe(), MAKEINTRESOURCEW(1), RT_MANIFEST);
-    ASSERT_NE(res, nullptr);
-    std::string text(static_cast<const char*>(LockResource(LoadResource(Exe(), res))),
-                     SizeofResource(Exe(), res));
+    std::string text = shipped::Manifest(Exe());
+    ASSERT_FALSE(text.empty());
     EXPECT_NE(text.find("requireAdministrator"), std::string::npos);
     EXPECT_NE(text.find("<dpiAware"), std::string::npos);
     EXPECT_NE(text.find("Microsoft.Windows.Common-Controls"), std::string::npos);
     EXPECT_NE(text.find("6.0.0.0"), std::string::npos);
+    // Windows refuses to start a program whose manifest names another
+    // processor than its own.
+    std::string arch = shipped::OwnArchitecture(text);
+    EXPECT_TRUE(arch == "*" || arch == shipped::BuildArchitecture()) << arch;
+}
+
+TEST(ShippedProgram, DesktopProgramCarriesNoDebugSections) {
+    bool symbols = true;
+    std::vector<std::string> names = shipped::SectionNames(ExePath(), &symbols);
+    ASSERT_FALSE(names.empty());
+    std::string debug;
+    for (const std::string& n : shipped::DebugSections(names)) debug += n + " ";
+    EXPECT_EQ(debug, "");
+    EXPECT_FALSE(symbols) << "a symbol table";
 }
 
 }  // namespace

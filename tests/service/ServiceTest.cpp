@@ -1,6 +1,7 @@
 // "Prismel Service.exe" end to end: records go in on the mailslot, and what
 // each worker run did comes back from the simulated HAL's call log.
 #include "ServiceHarness.h"
+#include "support/Shipped.h"
 
 #include <gtest/gtest.h>
 #include <oleauto.h>
@@ -502,6 +503,26 @@ TEST_F(ServiceTest, RecordsRightAfterAnotherAreNotDelivered) {
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(runs[0].Of("SetEffect")[0].Arg("colors"), Colors(first, 8));
     EXPECT_EQ(runs[1].Of("SetEffect")[0].Arg("colors"), Colors(later, 8));
+}
+
+TEST(ServiceProgram, ManifestAndNoDebugSections) {
+    const std::wstring path = svc::ServiceExePath();
+    HMODULE exe = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(exe, nullptr);
+    std::string manifest = shipped::Manifest(exe);
+    FreeLibrary(exe);
+    EXPECT_NE(manifest.find("requireAdministrator"), std::string::npos);
+    EXPECT_NE(manifest.find("<dpiAware"), std::string::npos);
+    std::string arch = shipped::OwnArchitecture(manifest);
+    EXPECT_TRUE(arch == "*" || arch == shipped::BuildArchitecture()) << arch;
+
+    bool symbols = true;
+    std::vector<std::string> names = shipped::SectionNames(path, &symbols);
+    ASSERT_FALSE(names.empty());
+    std::string debug;
+    for (const std::string& n : shipped::DebugSections(names)) debug += n + " ";
+    EXPECT_EQ(debug, "");
+    EXPECT_FALSE(symbols) << "a symbol table";
 }
 
 TEST(ServiceProgram, CarriesItsNameRegistryScriptAndTypeLibrary) {
