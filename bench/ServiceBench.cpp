@@ -43,6 +43,34 @@ void Print(const char* what, const Stats& s, double floor) {
            what, s.n, s.min, s.median, s.mean, s.p95, s.max, floor, s.median / floor, s.max / floor);
 }
 
+void PrintPart(const char* what, const Stats& s) {
+    printf("  %-56s n=%3zu  min %7.1f  median %7.1f  mean %7.1f  p95 %7.1f  max %7.1f ms\n", what, s.n, s.min,
+           s.median, s.mean, s.p95, s.max);
+}
+
+// Where the latency of one run goes, from the write to the first SetEffect
+// on every device.
+struct Breakdown {
+    std::vector<double> total, toThread, toCreate, toLastXml, toSetEffect;
+    void Add(double sent, double thread, const svc::RunLog& run, double lastSet) {
+        double lastXml = run.Of("GetDeviceXml").empty() ? run.createMs : run.Of("GetDeviceXml").back().ms;
+        total.push_back(lastSet - sent);
+        toThread.push_back(thread - sent);
+        toCreate.push_back(run.createMs - thread);
+        toLastXml.push_back(lastXml - run.createMs);
+        toSetEffect.push_back(lastSet - lastXml);
+    }
+    void Print(const char* worker, double floor) const {
+        char what[96];
+        snprintf(what, sizeof what, "record -> first SetEffect on every device, worker %s", worker);
+        ::Print(what, Summarise(total), floor);
+        PrintPart("write -> thread start (the switch's sleeps and wait)", Summarise(toThread));
+        PrintPart("thread start -> HAL created (COM, the HAL's own set-up)", Summarise(toCreate));
+        PrintPart("HAL created -> last description read", Summarise(toLastXml));
+        PrintPart("last description read -> first SetEffect on every device", Summarise(toSetEffect));
+    }
+};
+
 bool Fail(const char* what) {
     fprintf(stderr, "bench: %s\n", what);
     return false;
@@ -130,20 +158,26 @@ int main(int argc, char** argv) {
     const DWORD pid = service.Pid();
     printf("Prismel Service on the simulated HAL, %zu modules of 8 LEDs\n", kDevices);
 
-    // 1. Write of a record to the first SetEffect of its run on every device.
-    std::vector<double> latA, latB;
+    // 1. Write of a record to the first SetEffect of its run on every device,
+    // split at the run's thread start (its creation time), its HAL's
+    // creation and its last description.
+    Breakdown latA, latB;
     for (int i = 0; i < kLatencyRecords; ++i) {
         double sent = 0;
         if (!SendNext(svc::Record(1, 0, 0x010101u * uint32_t(i % 200 + 1)), &sent)) return 1;
         svc::RunLog run;
         if (!WaitRunCalls(cfg, pid, size_t(i), "SetEffect", 1, kDevices, &run)) return Fail("no run"), 1;
+        // The service keeps the run's handle until that worker starts again,
+        // so its times can still be read.
+        double thread = svc::ThreadStartMs(run.tid);
+        if (thread == 0) return Fail("no thread times"), 1;
         double last = 0;
         for (size_t d = 0; d < kDevices; ++d) last = std::max(last, run.Of("SetEffect", int(d))[0].ms);
-        (i % 2 == 0 ? latB : latA).push_back(last - sent);
+        (i % 2 == 0 ? latB : latA).Add(sent, thread, run, last);
         svc::WaitThreadEnd(run.tid, 5000);
     }
-    Print("record -> first SetEffect on every device, worker B", Summarise(latB), 50);
-    Print("record -> first SetEffect on every device, worker A", Summarise(latA), 100);
+    latB.Print("B", 50);
+    latA.Print("A", 100);
 
     // 2. Stop of a running effect (Breathing, a 5000 ms wait) at a random
     // point of its wait, to the end of the stopped run.

@@ -147,6 +147,27 @@ std::vector<RunLog> Runs(const std::vector<simhal::Call>& calls, unsigned long p
     return runs;
 }
 
+double ThreadStartMs(unsigned long tid) {
+    HANDLE t = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, tid);
+    if (!t) return 0;
+    FILETIME created, exited, kernel, user;
+    BOOL ok = GetThreadTimes(t, &created, &exited, &kernel, &user);
+    CloseHandle(t);
+    if (!ok) return 0;
+    // The creation time is on the system clock: take both clocks together
+    // to carry it over.
+    typedef void(WINAPI * SystemTime)(FILETIME*);
+    static SystemTime precise = reinterpret_cast<SystemTime>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetSystemTimePreciseAsFileTime"));
+    FILETIME sysNow;
+    (precise ? precise : GetSystemTimeAsFileTime)(&sysNow);
+    double now = NowMs();
+    auto ms = [](const FILETIME& f) {
+        return double((uint64_t(f.dwHighDateTime) << 32) | f.dwLowDateTime) / 10000.0;
+    };
+    return now - (ms(sysNow) - ms(created));
+}
+
 bool WaitThreadEnd(unsigned long tid, DWORD timeoutMs) {
     HANDLE t = OpenThread(SYNCHRONIZE, FALSE, tid);
     if (!t) return true;

@@ -76,6 +76,10 @@ struct RunLog {
 // The runs of the given process, in the order of their Create calls.
 std::vector<RunLog> Runs(const std::vector<simhal::Call>& calls, unsigned long pid);
 
+// When the thread was created, on the clock of NowMs; 0 when it cannot be
+// told (the thread is gone and no handle of it is left).
+double ThreadStartMs(unsigned long tid);
+
 // Waits until the thread has ended (true) or the time is up. A thread that
 // can no longer be opened has ended.
 bool WaitThreadEnd(unsigned long tid, DWORD timeoutMs);

@@ -20,9 +20,38 @@ using simhal::Device;
 using svc::RunLog;
 
 // GetTickCount moves in 16 ms steps and sleeps overshoot a little; a loaded
-// machine adds more on the late side only.
+// machine (or the emulated 32-bit build) adds more, on the late side only.
+// So the smallest of several samples is judged against a tight late bound,
+// which a sleep too long or a wait repeated once too often overshoots; the
+// wide bound is for a sample that stands alone.
 constexpr double kEarly = 20;
+constexpr double kTight = 40;
 constexpr double kLate = 250;
+
+// A cycle's wait is cut into 100 ms sleeps, each of which the system may
+// end a little late.
+double CycleTight(double intervalMs) { return kTight + 2 * (int(intervalMs) / 100 + 1); }
+
+double Smallest(const std::vector<double>& v) {
+    double m = v.empty() ? 1e300 : v[0];
+    for (double x : v) m = x < m ? x : m;
+    return m;
+}
+
+// Every sample no earlier than expected - early and no later than the wide
+// bound; the smallest no later than the tight one.
+void ExpectTimes(const std::vector<double>& samples, double expected, double early, const std::string& what,
+                 double tight = kTight) {
+    ASSERT_FALSE(samples.empty()) << what;
+    std::string all;
+    for (double x : samples) all += " " + std::to_string(int(x + 0.5));
+    for (double x : samples) {
+        EXPECT_GE(x, expected - early) << what << ":" << all;
+        EXPECT_LE(x, expected + kLate) << what << ":" << all;
+    }
+    if (samples.size() > 1)
+        EXPECT_LE(Smallest(samples), expected + tight) << what << ", smallest of" << all;
+}
 
 Device Module(int leds) { return Device{simhal::ModuleXml(leds)}; }
 
@@ -111,6 +140,7 @@ TEST_F(ServiceTest, ReappliedEffectRepeatsEveryIntervalPlus100ms) {
     EffectRecord r = svc::Record(7, 0, 0x112233);
     SendNext(r);
     RunLog run = WaitRun(0, "SetEffect", 4, 2, 8000);
+    std::vector<double> firsts, cycles;
     for (int d = 0; d < 2; ++d) {
         auto set = run.Of("SetEffect", d);
         ASSERT_GE(set.size(), 4u);
@@ -119,15 +149,11 @@ TEST_F(ServiceTest, ReappliedEffectRepeatsEveryIntervalPlus100ms) {
             EXPECT_EQ(c.IntArg("count"), 5);
             EXPECT_EQ(c.Arg("colors"), Colors(r, 5));
         }
-        double first = set[1].ms - set[0].ms;
-        EXPECT_GE(first, 10 - 2) << "device " << d;
-        EXPECT_LE(first, 10 + kLate) << "device " << d;
-        for (size_t k = 2; k < 4; ++k) {
-            double cycle = set[k].ms - set[k - 1].ms;
-            EXPECT_GE(cycle, 1050 - kEarly) << "device " << d << " cycle " << k;
-            EXPECT_LE(cycle, 1050 + kLate) << "device " << d << " cycle " << k;
-        }
+        firsts.push_back(set[1].ms - set[0].ms);
+        for (size_t k = 2; k < 4; ++k) cycles.push_back(set[k].ms - set[k - 1].ms);
     }
+    ExpectTimes(firsts, 10, 2, "the apply before the cycles and the first of them");
+    ExpectTimes(cycles, 1050, kEarly, "cycles", CycleTight(950));
     EXPECT_TRUE(run.Of("StepEffect").empty());
 }
 
@@ -179,14 +205,14 @@ TEST_P(SteppedEffect, ProgressFollowsTheCycleLength) {
     EffectRecord r = svc::Record(c.effect, 0, 0x0A0B0C);
     SendNext(r);
     RunLog run = WaitRun(k, "StepEffect", 4, devices.size(), DWORD(c.cycleMs * 6 + 3000));
+    std::vector<double> firsts, cycles, measured, misses;
     for (size_t d = 0; d < devices.size(); ++d) {
         auto set = run.Of("SetEffect", int(d));
         auto step = run.Of("StepEffect", int(d));
         ASSERT_EQ(set.size(), 1u) << c.what;
         ASSERT_GE(step.size(), 4u) << c.what;
         EXPECT_EQ(set[0].IntArg("effect"), c.effect);
-        EXPECT_GE(step[0].ms - set[0].ms, 10 - 2) << c.what;
-        EXPECT_LE(step[0].ms - set[0].ms, 10 + kLate) << c.what;
+        firsts.push_back(step[0].ms - set[0].ms);
         EXPECT_EQ(step[0].IntArg("progress"), 0) << c.what;
         for (size_t i = 0; i < step.size(); ++i) {
             EXPECT_EQ(step[i].IntArg("effect"), c.effect);
@@ -194,16 +220,20 @@ TEST_P(SteppedEffect, ProgressFollowsTheCycleLength) {
         }
         for (size_t i = 1; i < 4; ++i) {
             double cycle = step[i].ms - step[i - 1].ms;
-            EXPECT_GE(cycle, c.cycleMs - kEarly) << c.what << " cycle " << i;
-            EXPECT_LE(cycle, c.cycleMs + kLate) << c.what << " cycle " << i;
-            // The run measures with the 16 ms tick, at slightly other moments.
-            double expected = cycle * 30 / c.steps;
-            double slack = 50.0 * 30 / c.steps;
-            double progress = double(step[i].IntArg("progress"));
-            EXPECT_GE(progress, expected - slack) << c.what << " cycle " << i;
-            EXPECT_LE(progress, expected + slack) << c.what << " cycle " << i;
+            cycles.push_back(cycle);
+            // The cycle as the run measured it, back from the progress.
+            double ms = double(step[i].IntArg("progress")) * c.steps / 30;
+            measured.push_back(ms);
+            misses.push_back(ms > cycle ? ms - cycle : cycle - ms);
         }
     }
+    ExpectTimes(firsts, 10, 2, std::string(c.what) + ": apply to first step");
+    ExpectTimes(cycles, c.cycleMs, kEarly, std::string(c.what) + ": cycles", CycleTight(c.cycleMs - 100));
+    // The run measures with the 16 ms tick, and a late call of the HAL moves
+    // time from one cycle to the next; at least one cycle matches closely.
+    ExpectTimes(measured, c.cycleMs, kEarly + 16, std::string(c.what) + ": cycles from the progress",
+                CycleTight(c.cycleMs - 100) + 16);
+    EXPECT_LE(Smallest(misses), 20) << c.what << ": no progress matches its cycle";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -282,33 +312,40 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ServiceTest, MixedModulesUseThe8LedTable) {
     Boot({Module(5), Module(8)}, "mixed");
     SendNext(svc::Record(7));
-    RunLog run = WaitRun(0, "SetEffect", 3, 2, 8000);
+    RunLog run = WaitRun(0, "SetEffect", 4, 2, 10000);
+    std::vector<double> cycles;
     for (int d = 0; d < 2; ++d) {
         auto set = run.Of("SetEffect", d);
-        ASSERT_GE(set.size(), 3u);
+        ASSERT_GE(set.size(), 4u);
         EXPECT_EQ(set[2].IntArg("count"), 8);
-        double cycle = set[2].ms - set[1].ms;
-        EXPECT_GE(cycle, 1600 - kEarly);
-        EXPECT_LE(cycle, 1600 + kLate);
+        for (size_t k = 2; k < 4; ++k) cycles.push_back(set[k].ms - set[k - 1].ms);
     }
+    ExpectTimes(cycles, 1600, kEarly, "cycles", CycleTight(1500));
 }
 
 // Odd messages start worker B at least 50 ms after the message, even ones
 // worker A at least 100 ms after; each message stops the other worker's run.
 TEST_F(ServiceTest, WorkersAlternateWithTheirDelays) {
     Boot({Module(8)}, "alternate");
+    const size_t kMessages = 6;
     std::vector<svc::Sent> sent;
-    for (int i = 0; i < 4; ++i) {
+    std::vector<double> startB, startA;
+    for (size_t i = 0; i < kMessages; ++i) {
         sent.push_back(SendNext(svc::Record(100, 0, 0x010101 * uint32_t(i + 1))));
-        ASSERT_FALSE(WaitRun(size_t(i), "StepEffect", 1, 1).obj.empty()) << "message " << i;
+        RunLog run = WaitRun(i, "StepEffect", 1, 1);
+        ASSERT_FALSE(run.obj.empty()) << "message " << i;
+        // The thread's own start: the switch's sleeps and wait before it,
+        // nothing of COM or the HAL after it.
+        double thread = svc::ThreadStartMs(run.tid);
+        ASSERT_NE(thread, 0) << "message " << i;
+        EXPECT_LE(thread, run.createMs) << "message " << i;
+        (i % 2 == 0 ? startB : startA).push_back(thread - sent[i].ms);  // B, A, B, A, ...
     }
+    ExpectTimes(startB, 50, 1, "message to the start of worker B");
+    ExpectTimes(startA, 100, 1, "message to the start of worker A");
     auto runs = Runs();
-    ASSERT_EQ(runs.size(), 4u);
-    for (size_t i = 0; i < 4; ++i) {
-        double start = runs[i].createMs - sent[i].ms;
-        double floor = (i % 2 == 0) ? 50 : 100;  // B, A, B, A
-        EXPECT_GE(start, floor - 1) << "message " << i;
-        EXPECT_LE(start, floor + 1000) << "message " << i;
+    ASSERT_EQ(runs.size(), kMessages);
+    for (size_t i = 0; i < kMessages; ++i) {
         if (i > 0) {
             EXPECT_NE(runs[i].tid, runs[i - 1].tid);
             // The run before was told to stop by this message.
@@ -322,7 +359,10 @@ TEST_F(ServiceTest, WorkersAlternateWithTheirDelays) {
 }
 
 // A stop during a long wait is seen within 100 ms: both intervals here are
-// whole hundreds, so the run ends right at that test.
+// whole hundreds, so the run ends right at that test. Each stop is sent
+// 10 ms after one of the run's 100 ms sleeps has begun (counted from the
+// call before its wait), so it should end about 90 ms later; sleeps of
+// another length end it elsewhere.
 struct StopCase {
     int leds;
     int32_t effect;
@@ -337,21 +377,37 @@ class StopDuringWait : public ServiceTest, public ::testing::WithParamInterface<
 TEST_P(StopDuringWait, EndsWithin100ms) {
     const StopCase& c = GetParam();
     Boot({Module(c.leds)}, "stop");
-    SendNext(svc::Record(c.effect));
-    RunLog run = WaitRun(0, c.waitsAfter, c.calls, 1);
-    ASSERT_FALSE(run.obj.empty());
-    HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, run.tid);
-    ASSERT_NE(thread, nullptr);
-    // Wait for the mailslot, then land somewhere inside a 100 ms sleep.
-    ASSERT_TRUE(svc::WaitForMailslot());
-    Sleep(230);
-    svc::Sent stop = svc::Send(MakeStopRecord());
-    ASSERT_EQ(stop.result, SendResult::Sent);
-    ASSERT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0) << "the run did not end";
-    double ended = svc::NowMs() - stop.ms;
-    CloseHandle(thread);
-    EXPECT_LE(ended, 100 + kLate);
-    EXPECT_LT(Runs()[0].LastMs(), stop.ms) << "the stopped run made a call after the stop";
+    std::vector<double> ends;
+    for (size_t sample = 0; sample < 3; ++sample) {
+        const size_t k = 2 * sample;  // the effect's run; the stop record has the next one
+        SendNext(svc::Record(c.effect));
+        RunLog run = WaitRun(k, c.waitsAfter, c.calls, 1);
+        ASSERT_FALSE(run.obj.empty()) << "sample " << sample;
+        HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, run.tid);
+        ASSERT_NE(thread, nullptr);
+        ASSERT_TRUE(svc::WaitForMailslot());
+        const double waitFrom = run.Of(c.waitsAfter).back().ms;
+        // 110, 410, 710 ... ms into the wait: 10 ms into a 100 ms sleep, and
+        // far from where 300 ms sleeps would end.
+        double at = waitFrom + 110;
+        while (at < svc::NowMs() + 2) at += 300;
+        while (svc::NowMs() < at) Sleep(1);
+        svc::Sent stop = svc::Send(MakeStopRecord());
+        ASSERT_EQ(stop.result, SendResult::Sent);
+        ASSERT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0) << "the run did not end";
+        double ended = svc::NowMs() - stop.ms;
+        CloseHandle(thread);
+        ends.push_back(ended);
+        EXPECT_LT(Runs()[k].LastMs(), stop.ms) << "the stopped run made a call after the stop";
+        // Let the stop record's own run through its bring-up, so that it
+        // shows in the log before the next message stops it.
+        RunLog stopRun = WaitRun(k + 1, "GetDeviceXml", 1, 1);
+        ASSERT_FALSE(stopRun.obj.empty()) << "sample " << sample;
+        ASSERT_TRUE(svc::WaitThreadEnd(stopRun.tid, 3000));
+    }
+    // A stop that comes before the sleep has begun (the run was a little
+    // late into its wait) ends it at once, hence no early bound.
+    ExpectTimes(ends, 90, 90, "stop to the end of the run");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StopDuringWait,
@@ -405,11 +461,19 @@ TEST_F(ServiceTest, StopIsFinalEvenWhenTheSelectorComesBack) {
 
 // Messages that are not 44 bytes long. A short one leaves the command as it
 // was, so the next run replays the previous record; a longer one counts
-// with its first 44 bytes.
+// with its first 44 bytes. Two rows hold what Wine does where Windows
+// differs: Wine fails the read of a 0-byte message (error 109), so the box
+// "读不成功" comes and the previous record is replayed (Windows reads it
+// with 0 bytes: the command stays, no box); and Wine reads a message of
+// more than 100 bytes cut to 100 with success, so its first 44 bytes count
+// (Windows fails that read: the box, and the previous record replayed).
 struct LengthCase {
     DWORD length;
     bool takesNew;
+    bool readFails;
 };
+
+void PrintTo(const LengthCase& c, std::ostream* os) { *os << c.length << " bytes"; }
 
 class MessageLength : public ServiceTest, public ::testing::WithParamInterface<LengthCase> {};
 
@@ -421,12 +485,17 @@ TEST_P(MessageLength, DecidesWhetherTheCommandChanges) {
     ASSERT_FALSE(WaitRun(0, "SetEffect", 1, 1).obj.empty());
 
     EffectRecord next = svc::Record(1, 0, 0x0A0B0C);
-    unsigned char bytes[100];
+    unsigned char bytes[200];
     memset(bytes, 0xEE, sizeof bytes);
     memcpy(bytes, &next, c.length < sizeof next ? c.length : sizeof next);
     ASSERT_TRUE(svc::WaitForMailslot());
     ASSERT_EQ(svc::SendBytes(bytes, c.length).result, SendResult::Sent);
 
+    if (c.readFails) {
+        svc::Box box;
+        ASSERT_TRUE(svc::WaitForBox(service_.Pid(), L"读不成功", &box)) << "no box after " << c.length << " bytes";
+        svc::CloseBox(box);
+    }
     RunLog run = WaitRun(1, "SetEffect", 1, 1);
     ASSERT_FALSE(run.obj.empty()) << "no run after a " << c.length << "-byte message";
     EXPECT_EQ(run.Of("SetEffect")[0].Arg("colors"), Colors(c.takesNew ? next : before, 8));
@@ -434,7 +503,11 @@ TEST_P(MessageLength, DecidesWhetherTheCommandChanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MessageLength,
-                         ::testing::Values(LengthCase{20, false}, LengthCase{44, true}, LengthCase{60, true}),
+                         ::testing::Values(LengthCase{0, false, true},  // Wine; Windows: no box
+                                           LengthCase{20, false, false}, LengthCase{43, false, false},
+                                           LengthCase{44, true, false}, LengthCase{60, true, false},
+                                           LengthCase{100, true, false},
+                                           LengthCase{150, true, false}),  // Wine; Windows: box, previous record
                          [](const ::testing::TestParamInfo<LengthCase>& i) {
                              return "Bytes" + std::to_string(i.param.length);
                          });
