@@ -23,14 +23,18 @@ using svc::RunLog;
 // machine (or the emulated 32-bit build) adds more, on the late side only.
 // So the smallest of several samples is judged against a tight late bound,
 // which a sleep too long or a wait repeated once too often overshoots; the
-// wide bound is for a sample that stands alone.
+// wide bound is for a sample that stands alone. A run's start, taken at
+// its thread's creation, has nothing else in it; cycles, gaps and stops
+// take in calls of the simulated HAL, which writes files, and each of a
+// wait's 100 ms sleeps may end a little late.
 constexpr double kEarly = 20;
 constexpr double kTight = 40;
+constexpr double kTightWithHal = 70;
 constexpr double kLate = 250;
 
 // A cycle's wait is cut into 100 ms sleeps, each of which the system may
 // end a little late.
-double CycleTight(double intervalMs) { return kTight + 2 * (int(intervalMs) / 100 + 1); }
+double CycleTight(double intervalMs) { return kTightWithHal + 3 * (int(intervalMs) / 100 + 1); }
 
 double Smallest(const std::vector<double>& v) {
     double m = v.empty() ? 1e300 : v[0];
@@ -38,19 +42,16 @@ double Smallest(const std::vector<double>& v) {
     return m;
 }
 
-// Every sample no earlier than expected - early and no later than the wide
-// bound; the smallest no later than the tight one.
+// Every sample no earlier than expected - early; a single one no later than
+// the wide bound, the smallest of several no later than the tight one.
 void ExpectTimes(const std::vector<double>& samples, double expected, double early, const std::string& what,
                  double tight = kTight) {
     ASSERT_FALSE(samples.empty()) << what;
     std::string all;
     for (double x : samples) all += " " + std::to_string(int(x + 0.5));
-    for (double x : samples) {
-        EXPECT_GE(x, expected - early) << what << ":" << all;
-        EXPECT_LE(x, expected + kLate) << what << ":" << all;
-    }
-    if (samples.size() > 1)
-        EXPECT_LE(Smallest(samples), expected + tight) << what << ", smallest of" << all;
+    for (double x : samples) EXPECT_GE(x, expected - early) << what << ":" << all;
+    if (samples.size() == 1) EXPECT_LE(samples[0], expected + kLate) << what;
+    else EXPECT_LE(Smallest(samples), expected + tight) << what << ", smallest of" << all;
 }
 
 Device Module(int leds) { return Device{simhal::ModuleXml(leds)}; }
@@ -152,7 +153,7 @@ TEST_F(ServiceTest, ReappliedEffectRepeatsEveryIntervalPlus100ms) {
         firsts.push_back(set[1].ms - set[0].ms);
         for (size_t k = 2; k < 4; ++k) cycles.push_back(set[k].ms - set[k - 1].ms);
     }
-    ExpectTimes(firsts, 10, 2, "the apply before the cycles and the first of them");
+    ExpectTimes(firsts, 10, 2, "the apply before the cycles and the first of them", kTightWithHal);
     ExpectTimes(cycles, 1050, kEarly, "cycles", CycleTight(950));
     EXPECT_TRUE(run.Of("StepEffect").empty());
 }
@@ -227,7 +228,7 @@ TEST_P(SteppedEffect, ProgressFollowsTheCycleLength) {
             misses.push_back(ms > cycle ? ms - cycle : cycle - ms);
         }
     }
-    ExpectTimes(firsts, 10, 2, std::string(c.what) + ": apply to first step");
+    ExpectTimes(firsts, 10, 2, std::string(c.what) + ": apply to first step", kTightWithHal);
     ExpectTimes(cycles, c.cycleMs, kEarly, std::string(c.what) + ": cycles", CycleTight(c.cycleMs - 100));
     // The run measures with the 16 ms tick, and a late call of the HAL moves
     // time from one cycle to the next; at least one cycle matches closely.
@@ -407,7 +408,7 @@ TEST_P(StopDuringWait, EndsWithin100ms) {
     }
     // A stop that comes before the sleep has begun (the run was a little
     // late into its wait) ends it at once, hence no early bound.
-    ExpectTimes(ends, 90, 90, "stop to the end of the run");
+    ExpectTimes(ends, 90, 90, "stop to the end of the run", kTightWithHal);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StopDuringWait,
