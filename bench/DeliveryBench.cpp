@@ -19,28 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "BenchStats.h"
+
 namespace {
 
 using simhal::Config;
 using simhal::Device;
-
-struct Stats {
-    double min = 0, median = 0, mean = 0, p95 = 0, max = 0;
-    size_t n = 0;
-};
-
-Stats Summarise(std::vector<double> v) {
-    Stats s;
-    s.n = v.size();
-    if (v.empty()) return s;
-    std::sort(v.begin(), v.end());
-    s.min = v.front();
-    s.max = v.back();
-    s.median = v[v.size() / 2];
-    s.p95 = v[std::min(v.size() - 1, size_t(double(v.size()) * 0.95))];
-    s.mean = std::accumulate(v.begin(), v.end(), 0.0) / double(v.size());
-    return s;
-}
 
 void Print(const char* what, const Stats& s, double floor) {
     printf("%-58s n=%3zu  min %7.1f  median %7.1f  mean %7.1f  p95 %7.1f  max %7.1f ms", what, s.n, s.min, s.median,
