@@ -73,7 +73,7 @@ struct Session {
 
     bool Flush() { return app->Sync(); }
     // Has the window paint what is pending, as between a user's clicks.
-    void Settle() { RedrawWindow(app->Window(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
+    void Settle() { app->Redraw(nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
     void Click(int id) {
         ASSERT_TRUE(app->Click(id)) << "control " << id;
         ASSERT_TRUE(Flush());
@@ -87,7 +87,7 @@ struct Session {
     }
     // A field's colour after it has painted itself anew.
     COLORREF Repainted(int id) {
-        RedrawWindow(app->Control(id), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        app->Redraw(app->Control(id), RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         return Pixel(id);
     }
     std::vector<std::wstring> Texts() {
@@ -96,7 +96,7 @@ struct Session {
     // The thumb's centre column (its white line) in the slider, -1 if none.
     int Thumb(int id) {
         HWND s = app->Control(id);
-        RedrawWindow(s, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        app->Redraw(s, RDW_INVALIDATE | RDW_UPDATENOW);
         RECT r = {};
         GetWindowRect(s, &r);
         for (int x = r.left; x < r.right; ++x)

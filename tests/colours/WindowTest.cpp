@@ -33,7 +33,7 @@ struct Session {
         // The pointer off the window: a hovered button shows its hot face.
         ui::XDo("mousemove 0 0");
         if (!app->Start(why)) return false;
-        RedrawWindow(app->Window(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        app->Redraw(nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         return true;
     }
     app::App* operator->() { return app.get(); }

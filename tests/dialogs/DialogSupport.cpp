@@ -39,7 +39,7 @@ bool ClickIn(HWND dialog, int id) {
 bool Settled(const app::App& a, HWND dialog, DWORD timeoutMs) {
     if (!a.Sync(timeoutMs)) return false;
     if (dialog && IsWindow(dialog))
-        RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        return a.Redraw(dialog, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN, timeoutMs);
     return true;
 }
 

@@ -33,7 +33,7 @@ bool Visible(const app::App& a, int id) {
     return c && IsWindowVisible(c);
 }
 
-void Settle(const app::App& a) { RedrawWindow(a.Window(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
+void Settle(const app::App& a) { a.Redraw(nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
 
 void Click(const app::App& a, std::initializer_list<int> ids) {
     for (int id : ids) {
@@ -102,11 +102,11 @@ void ExpectEffectFaces(const app::App& a, int selected) {
 }
 
 bool SliderTakesInput(const app::App& a) {
-    // Home moves the thumb to 0 and End back to 255; UpdateWindow has the
+    // Home moves the thumb to 0 and End back to 255; the redraw has the
     // program paint the slider before it returns.
     HWND slider = a.Control(kSliderRed);
     RECT r = a.ControlRect(kSliderRed);
-    UpdateWindow(slider);
+    a.Redraw(slider, RDW_UPDATENOW | RDW_ALLCHILDREN);
     std::vector<DWORD> before = a.ClientPixels(r);
     PostMessageW(slider, WM_KEYDOWN, VK_HOME, 0);
     a.Sync();
@@ -114,13 +114,13 @@ bool SliderTakesInput(const app::App& a) {
     // that ignores the key shows none in this time either.
     bool moved = app::WaitUntil(
         [&] {
-            UpdateWindow(slider);
+            a.Redraw(slider, RDW_UPDATENOW | RDW_ALLCHILDREN);
             return a.ClientPixels(r) != before;
         },
         2000, 20);
     PostMessageW(slider, WM_KEYDOWN, VK_END, 0);
     a.Sync();
-    UpdateWindow(slider);
+    a.Redraw(slider, RDW_UPDATENOW | RDW_ALLCHILDREN);
     return moved;
 }
 

@@ -248,7 +248,7 @@ TEST(Targets, NoFrameWithoutALayout) {
     Click(a, {kFirstEffect, kBar});
     EXPECT_TRUE(Visible(a, kBar));
     ASSERT_TRUE(a.Sync());
-    UpdateWindow(a.Window());
+    a.Redraw(nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     EXPECT_EQ(RingOf(a, kBar).framed, 0);
 }
 

@@ -1,5 +1,7 @@
 #include "ServiceHarness.h"
 
+#include "support/AppHarness.h"
+
 #include <stdio.h>
 #include <string.h>
 
@@ -95,6 +97,7 @@ bool Service::Start(std::string* why, DWORD timeoutMs) {
         return false;
     };
     if (MailslotExists()) return fail("a mailslot \\\\.\\mailslot\\slot exists before the start");
+    app::KeepChildrenWithThisProcess();
 
     std::wstring path = ServiceExePath();
     std::wstring cmd = L"\"" + path + L"\"";

@@ -145,7 +145,61 @@ void EndProcessesIn(const std::wstring& dir) {
     }
 }
 
+void KeepChildrenWithThisProcess() {
+    static bool done = [] {
+        HANDLE job = CreateJobObjectW(nullptr, nullptr);
+        if (!job) return false;
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        // The handle stays open: it closes when this process ends.
+        return SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits) &&
+               AssignProcessToJobObject(job, GetCurrentProcess());
+    }();
+    if (!done) fprintf(stderr, "warning: programs this test starts may outlive it (job: %lu)\n", GetLastError());
+}
+
+namespace {
+// Folders of this process's App objects: their programs are no strays.
+std::vector<std::wstring>& LiveDirs() {
+    static std::vector<std::wstring> dirs;
+    return dirs;
+}
+}  // namespace
+
+int EndStrayPrograms() {
+    wchar_t tmp[MAX_PATH];
+    GetTempPathW(MAX_PATH, tmp);
+    std::wstring prefix = Lower(std::wstring(tmp) + L"prismel-");
+    std::vector<std::wstring> dirs;
+    DWORD ids[2048];
+    DWORD bytes = 0;
+    if (!K32EnumProcesses(ids, sizeof ids, &bytes)) return 0;
+    for (DWORD i = 0; i < bytes / sizeof(DWORD); ++i) {
+        HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, ids[i]);
+        if (!h) continue;
+        wchar_t path[MAX_PATH * 2] = {};
+        DWORD n = MAX_PATH * 2;
+        if (QueryFullProcessImageNameW(h, 0, path, &n) && Lower(path).compare(0, prefix.size(), prefix) == 0) {
+            std::wstring p(path);
+            std::wstring dir = p.substr(0, p.find_last_of(L'\\'));
+            bool live = false;
+            for (const std::wstring& d : LiveDirs()) live = live || Lower(d) == Lower(dir);
+            if (live) {
+                CloseHandle(h);
+                continue;
+            }
+            fprintf(stderr, "ending a program of an earlier case: %s (pid %lu)\n", Narrow(p).c_str(),
+                    (unsigned long)ids[i]);
+            dirs.push_back(dir);
+        }
+        CloseHandle(h);
+    }
+    for (const std::wstring& d : dirs) EndProcessesIn(d);
+    return int(dirs.size());
+}
+
 App::App(const std::string& name, const StartOptions& options) : options_(options) {
+    KeepChildrenWithThisProcess();
     wchar_t tmp[MAX_PATH];
     GetTempPathW(MAX_PATH, tmp);
     static int serial = 0;
@@ -153,13 +207,22 @@ App::App(const std::string& name, const StartOptions& options) : options_(option
     swprintf(unique, 128, L"prismel-%hs-%lu-%lu-%d", name.c_str(), (unsigned long)GetCurrentProcessId(),
              (unsigned long)GetTickCount(), ++serial);
     dir_ = std::wstring(tmp) + unique;
+    LiveDirs().push_back(dir_);
     CreateDirectoryW(dir_.c_str(), nullptr);
     CopyFileW(BuiltPrismelPath().c_str(), ExePath().c_str(), FALSE);
     if (options_.withService)
         CopyFileW(BuiltServicePath().c_str(), (dir_ + L"\\Prismel Service.exe").c_str(), FALSE);
 }
 
-App::~App() { Close(5000); }
+App::~App() {
+    Close(5000);
+    std::vector<std::wstring>& live = LiveDirs();
+    for (size_t i = 0; i < live.size(); ++i)
+        if (live[i] == dir_) {
+            live.erase(live.begin() + long(i));
+            break;
+        }
+}
 
 void App::WriteFile(const std::wstring& name, const std::string& bytes) const {
     std::ofstream(Narrow(dir_ + L"\\" + name), std::ios::binary) << bytes;
@@ -177,6 +240,7 @@ bool App::Start(std::string* why) {
         if (why) *why = w;
         return false;
     };
+    EndStrayPrograms();
     std::wstring path = ExePath();
     std::wstring cmd = L"\"" + path + L"\"";
     std::wstring cwd = options_.workDir.empty() ? dir_ : options_.workDir;
@@ -380,6 +444,30 @@ bool App::Sync(DWORD timeoutMs) const {
             return flag(&now) && now == want;
         },
         timeoutMs, 2);
+}
+
+namespace {
+struct RedrawCall {
+    HWND hwnd;
+    UINT flags;
+};
+DWORD WINAPI RedrawThread(void* param) {
+    RedrawCall* call = static_cast<RedrawCall*>(param);
+    RedrawWindow(call->hwnd, nullptr, nullptr, call->flags);
+    delete call;
+    return 0;
+}
+}  // namespace
+
+bool App::Redraw(HWND w, UINT flags, DWORD timeoutMs) const {
+    if (!w) w = hwnd_;
+    if (!w) return false;
+    HANDLE t = CreateThread(nullptr, 0, RedrawThread, new RedrawCall{w, flags}, 0, nullptr);
+    if (!t) return false;
+    bool done = WaitForSingleObject(t, timeoutMs) == WAIT_OBJECT_0;
+    CloseHandle(t);
+    if (!done) fprintf(stderr, "the program did not paint within %lu ms\n", (unsigned long)timeoutMs);
+    return done;
 }
 
 bool App::WaitForBox(const std::wstring& text, Box* box, DWORD timeoutMs) const {

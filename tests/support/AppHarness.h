@@ -57,6 +57,17 @@ std::vector<DWORD> ProcessesIn(const std::wstring& dir);
 // Ends every process whose program file lies in `dir`; waits for them.
 void EndProcessesIn(const std::wstring& dir);
 
+// Puts this test program into a job that ends with it, so every program it
+// starts (and what those start) ends when it does, even when ctest kills it
+// at its time limit: Wine's programs outlive their Unix parent, and a
+// leftover Prismel.exe would hold the prefix's single-instance mutex for
+// every later case. Called by the harnesses before they start a program.
+void KeepChildrenWithThisProcess();
+
+// Ends every Prismel.exe of earlier cases still running in the prefix
+// (copies in %TEMP%\prismel-*) and names them on stderr; returns how many.
+int EndStrayPrograms();
+
 struct StartOptions {
     bool withService = false;  // copy "Prismel Service.exe" beside it too
     bool waitForWindow = true;
@@ -130,6 +141,11 @@ public:
     // Returns once the window has handled everything posted to it before
     // (bounded); false when it did not in time.
     bool Sync(DWORD timeoutMs = 10000) const;
+    // RedrawWindow on one of the program's windows (the main window when
+    // null). With RDW_UPDATENOW it waits for the program's paint, so it runs
+    // on a thread of its own and gives up after the time: a stuck program
+    // fails the case instead of holding it until ctest ends it.
+    bool Redraw(HWND w, UINT flags, DWORD timeoutMs = 10000) const;
 
     std::vector<Box> Boxes() const { return app::Boxes(Pid()); }
     bool WaitForBox(const std::wstring& text, Box* box, DWORD timeoutMs = 10000) const;
