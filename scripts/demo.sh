@@ -76,8 +76,9 @@ if [ -n "$interactive" ]; then
   exit 0
 fi
 
-# Wait for the main window, then take a screenshot of the screen.
-"$WINELOADER" "$build/bin/DemoCheck.exe" 120 </dev/null 2>/dev/null | tr -d '\r' || true
+# Wait for the main window, pick colours and apply them, then take a
+# screenshot of the screen.
+"$WINELOADER" "$build/bin/DemoCheck.exe" 120 pick </dev/null 2>/dev/null | tr -d '\r' || true
 sleep 1
 shot=$demo/prismel-demo.png
 import -window root "$shot"

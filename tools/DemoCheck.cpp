@@ -1,6 +1,8 @@
 // For the demo: waits (bounded) until the desktop program's main window is
 // visible, then tells what runs: the window, the background program, the
-// HAL library. Exit code 0 when the window showed.
+// HAL library. With "pick" it then chooses colours as a user would (the
+// Static effect, a preset for the bar and one for each LED field) and
+// applies them. Exit code 0 when the window showed.
 #include <windows.h>
 #include <psapi.h>
 #include <stdio.h>
@@ -23,6 +25,34 @@ bool ServiceRuns() {
         if (match) return true;
     }
     return false;
+}
+
+// What a click on a control posts, sent instead so that each one is
+// handled before the next (bounded).
+bool Press(HWND main, int id) {
+    HWND c = GetDlgItem(main, id);
+    if (!c) return false;
+    DWORD_PTR r = 0;
+    return SendMessageTimeoutW(main, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(c),
+                               SMTO_NORMAL, 10000, &r) != 0;
+}
+
+void PickColours(HWND main) {
+    const int kStatic = 1504, kBar = 1013, kLed1 = 1014, kApply = 1551;
+    auto preset = [](int i) { return 1538 + i; };  // presets 1 to 8
+    bool ok = Press(main, kStatic) && Press(main, kBar) && Press(main, preset(3));
+    int leds = 0;
+    // A click on an LED field shows the fields of the modules' layout (and
+    // hides the bar).
+    for (int i = 0; ok && i < 8; ++i) {
+        HWND field = GetDlgItem(main, kLed1 + i);
+        if (!field || (i > 0 && !IsWindowVisible(field))) continue;
+        ok = Press(main, kLed1 + i) && Press(main, preset(1 + (i + 4) % 8));
+        ++leds;
+    }
+    ok = ok && Press(main, kApply);
+    printf("demo: picked the Static effect, a bar colour and %d LED colours, then Apply: %s\n", leds,
+           ok ? "done" : "the window did not answer");
 }
 
 }  // namespace
@@ -50,5 +80,6 @@ int wmain(int argc, wchar_t** argv) {
     printf("demo: HAL library %ls: %s\n", hal, GetFileAttributesW(hal) != INVALID_FILE_ATTRIBUTES ? "installed" : "missing");
     // The background program is started before the window shows.
     printf("demo: background program running: %s\n", ServiceRuns() ? "yes" : "no");
+    if (argc > 2 && wcscmp(argv[2], L"pick") == 0) PickColours(main);
     return 0;
 }
