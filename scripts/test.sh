@@ -10,6 +10,9 @@ trap 'rm -rf "$logs"' EXIT
 # A case that fails is run once more: the machine is shared and busy, and
 # the emulated 32-bit programs slow it further. Cases that needed the second
 # run are listed after the summary, so they stay in sight.
+# A case still running after 110 s is ended by wine-run.sh, which then
+# shows what it printed (ctest's limit per case is 120 s).
+export PRISMEL_CASE_LIMIT=${PRISMEL_CASE_LIMIT:-110}
 IN_SESSION_LOG=$logs/ctest bash "$here/in-session.sh" \
   ctest --output-on-failure -j"$(nproc)" --timeout 600 --repeat until-pass:2 "$@"
 rc=$?

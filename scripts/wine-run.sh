@@ -13,9 +13,27 @@ export WINEDEBUG=${WINEDEBUG:--all}
 # outlive it and would hold ctest's output pipes open for seconds: they
 # inherit files instead.
 out=$(mktemp) err=$(mktemp)
-"${WINELOADER:-/usr/lib/wine/wine64}" "$@" >"$out" 2>"$err" </dev/null
+"${WINELOADER:-/usr/lib/wine/wine64}" "$@" >"$out" 2>"$err" </dev/null &
+pid=$!
+# With PRISMEL_CASE_LIMIT (seconds) a program still running then is ended
+# here, before ctest's own limit: ctest would kill this script and its
+# output would be lost. The watchdog keeps none of ctest's pipes.
+dog=
+if [ -n "${PRISMEL_CASE_LIMIT:-}" ]; then
+  (sleep "$PRISMEL_CASE_LIMIT" && touch "$out.limit" && kill -KILL "$pid") </dev/null >/dev/null 2>&1 &
+  dog=$!
+fi
+wait "$pid"
 rc=$?
+if [ -n "$dog" ]; then
+  pkill -P "$dog" 2>/dev/null
+  kill "$dog" 2>/dev/null
+fi
 cat "$out"
 cat "$err" >&2
-rm -f "$out" "$err"
+if [ -e "$out.limit" ]; then
+  echo "wine-run: ended after $PRISMEL_CASE_LIMIT s: $*" >&2
+  rc=124
+fi
+rm -f "$out" "$err" "$out.limit"
 exit $rc
