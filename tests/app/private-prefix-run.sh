@@ -4,13 +4,7 @@
 # while the other tests keep theirs. The copy and its wineserver end with
 # the run.
 here=$(cd "$(dirname "$0")" && pwd)
-if [ -z "${WINEPREFIX:-}" ]; then
-  d=$PWD
-  while [ "$d" != / ]; do
-    if [ -f "$d/wine-session.env" ]; then . "$d/wine-session.env"; break; fi
-    d=$(dirname "$d")
-  done
-fi
+. "$here/../../scripts/session-lookup.sh"
 base=${WINEPREFIX:?no Wine session}
 priv=$(mktemp -d "${TMPDIR:-/tmp}/prismel-prefix.XXXXXX")
 cleanup() {

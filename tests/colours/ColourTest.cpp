@@ -42,12 +42,7 @@ std::string Hex(unsigned v) {
     return b;
 }
 
-std::wstring Text(HWND h) {
-    wchar_t buf[64] = {};
-    DWORD_PTR got = 0;
-    SendMessageTimeoutW(h, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 2000, &got);
-    return buf;
-}
+std::wstring Text(HWND h) { return app::WindowText(h); }
 
 std::wstring Component(int v) { return std::to_wstring(v) + L" "; }
 

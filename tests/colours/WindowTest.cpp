@@ -47,28 +47,8 @@ RECT WindowRectOf(HWND h) {
 
 std::string Where(const RECT& r) { return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")"; }
 
-struct WindowSearch {
-    DWORD pid;
-    const wchar_t* cls;
-    std::vector<HWND> found;
-};
-
-// A callback of its own: in the 32-bit build a lambda does not convert to
-// the __stdcall WNDENUMPROC.
-BOOL CALLBACK CollectWindow(HWND h, LPARAM p) {
-    WindowSearch* s = reinterpret_cast<WindowSearch*>(p);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(h, &pid);
-    wchar_t cls[64] = {};
-    GetClassNameW(h, cls, 64);
-    if (pid == s->pid && IsWindowVisible(h) && _wcsicmp(cls, s->cls) == 0) s->found.push_back(h);
-    return TRUE;
-}
-
 std::vector<HWND> VisibleWindowsOf(DWORD pid, const wchar_t* className) {
-    WindowSearch s{pid, className, {}};
-    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&s));
-    return s.found;
+    return app::WindowsOf(pid, className, true);
 }
 
 // The screen's pixels of a window rectangle (0x00RRGGBB).

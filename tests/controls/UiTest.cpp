@@ -1,5 +1,7 @@
 #include "UiTest.h"
 
+#include "support/AppHarness.h"
+
 #include <stdio.h>
 
 namespace ui {
@@ -91,39 +93,10 @@ COLORREF ScreenPixel(int x, int y) {
     return c;
 }
 
-static std::vector<DWORD> Pixels(HDC dc, HBITMAP bmp, int w, int h) {
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    std::vector<DWORD> px((size_t)w * h);
-    GetDIBits(dc, bmp, 0, h, px.data(), &bi, DIB_RGB_COLORS);
-    for (DWORD& p : px) p &= 0xFFFFFF;
-    return px;
-}
-
 int CompareWithBitmap(int x, int y, int id) {
     HBITMAP bmp = LoadBitmapW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id));
-    if (!bmp) return -1;
-    BITMAP bm;
-    GetObjectW(bmp, sizeof bm, &bm);
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    HBITMAP shot = CreateCompatibleBitmap(screen, bm.bmWidth, bm.bmHeight);
-    HGDIOBJ old = SelectObject(mem, shot);
-    BitBlt(mem, 0, 0, bm.bmWidth, bm.bmHeight, screen, x, y, SRCCOPY);
-    SelectObject(mem, old);
-    std::vector<DWORD> want = Pixels(mem, bmp, bm.bmWidth, bm.bmHeight);
-    std::vector<DWORD> got = Pixels(mem, shot, bm.bmWidth, bm.bmHeight);
-    DeleteObject(shot);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    DeleteObject(bmp);
-    int diff = 0;
-    for (size_t i = 0; i < want.size(); ++i) diff += want[i] != got[i];
+    int diff = app::CompareScreenWithBitmap(bmp, x, y);
+    if (bmp) DeleteObject(bmp);
     return diff;
 }
 

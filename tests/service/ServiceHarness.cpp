@@ -1,33 +1,15 @@
 #include "ServiceHarness.h"
 
-#include "support/AppHarness.h"
-
 #include <stdio.h>
 #include <string.h>
 
 namespace svc {
-
-double NowMs() {
-    static LARGE_INTEGER freq = [] { LARGE_INTEGER f; QueryPerformanceFrequency(&f); return f; }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return double(t.QuadPart) * 1000.0 / double(freq.QuadPart);
-}
 
 std::wstring ServiceExePath() {
     wchar_t self[MAX_PATH];
     GetModuleFileNameW(nullptr, self, MAX_PATH);
     std::wstring path(self);
     return path.substr(0, path.find_last_of(L"\\/") + 1) + L"Prismel Service.exe";
-}
-
-bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs, DWORD pollMs) {
-    DWORD start = GetTickCount();
-    for (;;) {
-        if (done()) return true;
-        if (GetTickCount() - start >= timeoutMs) return done();
-        Sleep(pollMs);
-    }
 }
 
 bool MailslotExists() {
@@ -179,58 +161,6 @@ bool WaitThreadEnd(unsigned long tid, DWORD timeoutMs) {
     return ended;
 }
 
-namespace {
-
-std::wstring TextOf(HWND hwnd) {
-    wchar_t buf[512] = {};
-    DWORD_PTR got = 0;
-    SendMessageTimeoutW(hwnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 2000, &got);
-    return buf;
-}
-
-struct BoxSearch {
-    DWORD pid;
-    std::vector<Box>* out;
-};
-
-BOOL CALLBACK FindStaticText(HWND child, LPARAM param) {
-    wchar_t cls[64] = {};
-    GetClassNameW(child, cls, 64);
-    if (_wcsicmp(cls, L"Static") == 0) {
-        std::wstring t = TextOf(child);
-        if (!t.empty()) {
-            *reinterpret_cast<std::wstring*>(param) = t;
-            return FALSE;
-        }
-    }
-    return TRUE;
-}
-
-BOOL CALLBACK FindBoxes(HWND hwnd, LPARAM param) {
-    BoxSearch* s = reinterpret_cast<BoxSearch*>(param);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    wchar_t cls[64] = {};
-    GetClassNameW(hwnd, cls, 64);
-    if (pid == s->pid && wcscmp(cls, L"#32770") == 0 && IsWindowVisible(hwnd)) {
-        Box b;
-        b.hwnd = hwnd;
-        b.title = TextOf(hwnd);
-        EnumChildWindows(hwnd, FindStaticText, reinterpret_cast<LPARAM>(&b.text));
-        s->out->push_back(b);
-    }
-    return TRUE;
-}
-
-}  // namespace
-
-std::vector<Box> Boxes(DWORD pid) {
-    std::vector<Box> out;
-    BoxSearch s{pid, &out};
-    EnumWindows(FindBoxes, reinterpret_cast<LPARAM>(&s));
-    return out;
-}
-
 bool WaitForBox(DWORD pid, const std::wstring& text, Box* box, DWORD timeoutMs) {
     return WaitUntil(
         [&] {
@@ -243,7 +173,5 @@ bool WaitForBox(DWORD pid, const std::wstring& text, Box* box, DWORD timeoutMs) 
         },
         timeoutMs, 10);
 }
-
-void CloseBox(const Box& box) { PostMessageW(box.hwnd, WM_COMMAND, IDOK, 0); }
 
 }  // namespace svc

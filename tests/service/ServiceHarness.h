@@ -4,6 +4,7 @@
 // the benchmark, so it does not use gtest.
 #pragma once
 #include "EffectRecord.h"
+#include "support/AppHarness.h"
 #include "support/SimHal.h"
 
 #include <windows.h>
@@ -15,13 +16,15 @@
 namespace svc {
 
 // Milliseconds on the clock of the call log.
-double NowMs();
+inline double NowMs() { return app::NowMs(); }
 
 // "Prismel Service.exe" beside the running test program.
 std::wstring ServiceExePath();
 
 // Polls until `done` answers true or the time is up; returns the last answer.
-bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs, DWORD pollMs = 5);
+inline bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs, DWORD pollMs = 5) {
+    return app::WaitUntil(done, timeoutMs, pollMs);
+}
 
 bool MailslotExists();
 bool WaitForMailslot(DWORD timeoutMs = 5000);
@@ -85,14 +88,10 @@ double ThreadStartMs(unsigned long tid);
 bool WaitThreadEnd(unsigned long tid, DWORD timeoutMs);
 
 // Ownerless message boxes of a process.
-struct Box {
-    HWND hwnd = nullptr;
-    std::wstring title;
-    std::wstring text;
-};
-std::vector<Box> Boxes(DWORD pid);
+using app::Box;
+using app::Boxes;
 // Waits for a box of the process with that text.
 bool WaitForBox(DWORD pid, const std::wstring& text, Box* box, DWORD timeoutMs = 5000);
-void CloseBox(const Box& box);
+inline void CloseBox(const Box& box) { app::App::CloseBox(box); }
 
 }  // namespace svc

@@ -87,13 +87,13 @@ BOOL CALLBACK CollectWindows(HWND hwnd, LPARAM param) {
     return TRUE;
 }
 
+}  // namespace
+
 std::vector<HWND> WindowsOf(DWORD pid, const wchar_t* className, bool visibleOnly) {
     WindowSearch s{pid, className, visibleOnly, {}};
     EnumWindows(CollectWindows, reinterpret_cast<LPARAM>(&s));
     return s.found;
 }
-
-}  // namespace
 
 std::wstring WindowText(HWND hwnd) { return TextOf(hwnd); }
 
@@ -307,36 +307,41 @@ std::vector<DWORD> Pixels(HDC dc, HBITMAP bmp, int w, int h) {
 
 int App::CompareControlWithBitmap(int id, int bitmapId) const { return CompareWindowWithBitmap(Control(id), bitmapId); }
 
-int App::CompareWindowWithBitmap(HWND c, int bitmapId, int cx, int cy) const {
-    if (!c) return -1;
-    HMODULE res = LoadLibraryExW(ExePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    HBITMAP bmp = res ? LoadBitmapW(res, MAKEINTRESOURCEW(bitmapId)) : nullptr;
-    if (res) FreeLibrary(res);
-    if (!bmp) return -1;
+int CompareScreenWithBitmap(HBITMAP bmp, int left, int top, int cx, int cy) {
     BITMAP bm = {};
-    GetObjectW(bmp, sizeof bm, &bm);
+    if (!bmp || !GetObjectW(bmp, sizeof bm, &bm)) return -1;
     const int w = cx > 0 && cx < bm.bmWidth ? cx : bm.bmWidth;
     const int h = cy > 0 && cy < bm.bmHeight ? cy : bm.bmHeight;
-    RECT r;
-    GetWindowRect(c, &r);
     HDC screen = GetDC(nullptr);
     HDC mem = CreateCompatibleDC(screen);
     HBITMAP shot = CreateCompatibleBitmap(screen, bm.bmWidth, bm.bmHeight);
     HGDIOBJ old = SelectObject(mem, shot);
-    BitBlt(mem, 0, 0, bm.bmWidth, bm.bmHeight, screen, r.left, r.top, SRCCOPY);
+    BitBlt(mem, 0, 0, bm.bmWidth, bm.bmHeight, screen, left, top, SRCCOPY);
     SelectObject(mem, old);
     std::vector<DWORD> want = Pixels(mem, bmp, bm.bmWidth, bm.bmHeight);
     std::vector<DWORD> got = Pixels(mem, shot, bm.bmWidth, bm.bmHeight);
     DeleteObject(shot);
     DeleteDC(mem);
     ReleaseDC(nullptr, screen);
-    DeleteObject(bmp);
     int diff = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             size_t i = size_t(y) * size_t(bm.bmWidth) + size_t(x);
             diff += want[i] != got[i];
         }
+    return diff;
+}
+
+int App::CompareWindowWithBitmap(HWND c, int bitmapId, int cx, int cy) const {
+    if (!c) return -1;
+    HMODULE res = LoadLibraryExW(ExePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HBITMAP bmp = res ? LoadBitmapW(res, MAKEINTRESOURCEW(bitmapId)) : nullptr;
+    if (res) FreeLibrary(res);
+    if (!bmp) return -1;
+    RECT r;
+    GetWindowRect(c, &r);
+    int diff = CompareScreenWithBitmap(bmp, r.left, r.top, cx, cy);
+    DeleteObject(bmp);
     return diff;
 }
 

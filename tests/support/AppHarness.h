@@ -51,6 +51,13 @@ std::wstring WindowText(HWND hwnd);
 
 // Top-level window of the given class (any title) that belongs to pid.
 HWND FindProcessWindow(DWORD pid, const wchar_t* className);
+// Top-level windows of that class (exact name) that belong to pid.
+std::vector<HWND> WindowsOf(DWORD pid, const wchar_t* className, bool visibleOnly);
+
+// Differing pixels between the screen at (left, top) and the bitmap, over
+// its top-left cx × cy pixels (0: the bitmap's width or height); -1 without
+// a bitmap.
+int CompareScreenWithBitmap(HBITMAP bmp, int left, int top, int cx = 0, int cy = 0);
 
 // Process ids whose program file lies in `dir`.
 std::vector<DWORD> ProcessesIn(const std::wstring& dir);
