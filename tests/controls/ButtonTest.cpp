@@ -117,6 +117,9 @@ TEST(ButtonClick, ReleaseWithoutPressPostsNothing) {
 TEST(ButtonInput, RealClicksDoubleClickAndHold) {
     SkinButton b;
     std::string at = SkinButton::XY(b.Centre());
+    // A click before the window is on the X screen would be lost.
+    ASSERT_TRUE(ui::XDo("mousemove 0 0"));
+    ASSERT_TRUE(b.Shows(kNormal, 5000));
 
     ASSERT_TRUE(ui::XDo("mousemove " + at + " click 1"));
     ASSERT_TRUE(b.WaitClicks(1));
