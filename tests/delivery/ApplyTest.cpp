@@ -535,4 +535,22 @@ TEST_F(DeliveryTest, ReplayLeavesTheChoiceAndTheFilesAsTheyWere) {
     for (int i = 1; i < 5; ++i) EXPECT_FALSE(dlv::FileExists(Ini(i))) << i;
 }
 
+// Not delivery, but this is where the window runs in the test's own
+// process: dragging the minimised window shows the program's icon, the one
+// the window carries.
+TEST_F(DeliveryTest, DragIconIsTheWindowIcon) {
+    Modules(1, 8);
+    Window([&](WindowSession& ui) {
+        LRESULT drag = 0, big = 0;
+        ASSERT_TRUE(ui.Call([&] {
+            drag = SendMessageW(ui.Hwnd(), WM_QUERYDRAGICON, 0, 0);
+            big = SendMessageW(ui.Hwnd(), WM_GETICON, ICON_BIG, 0);
+        }));
+        EXPECT_NE(drag, 0);
+        EXPECT_EQ(drag, big);
+        HICON program = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(128));
+        EXPECT_EQ(reinterpret_cast<HICON>(drag), program) << "not icon 128";
+    });
+}
+
 }  // namespace
