@@ -1,13 +1,7 @@
 #!/usr/bin/env bash
 # Runs a cross-built program under Wine; ctest uses it as the emulator.
 # Outside test.sh it finds the session of the build tree it runs in.
-if [ -z "${WINEPREFIX:-}" ]; then
-  d=$PWD
-  while [ "$d" != / ]; do
-    if [ -f "$d/wine-session.env" ]; then . "$d/wine-session.env"; break; fi
-    d=$(dirname "$d")
-  done
-fi
+. "$(dirname "$0")/session-lookup.sh"
 export WINEDEBUG=${WINEDEBUG:--all}
 # Wine processes that a program starts (the virtual desktop among them)
 # outlive it and would hold ctest's output pipes open for seconds: they
@@ -20,7 +14,10 @@ pid=$!
 # output would be lost. The watchdog keeps none of ctest's pipes.
 dog=
 if [ -n "${PRISMEL_CASE_LIMIT:-}" ]; then
-  (sleep "$PRISMEL_CASE_LIMIT" && touch "$out.limit" && kill -KILL "$pid") </dev/null >/dev/null 2>&1 &
+  # What runs then goes with the output: a case stuck in starting a
+  # process shows its half-started child.
+  (sleep "$PRISMEL_CASE_LIMIT" && ps -eo pid,ppid,stat,etimes,args >"$out.limit" &&
+    kill -KILL "$pid") </dev/null >/dev/null 2>&1 &
   dog=$!
 fi
 wait "$pid"
@@ -32,7 +29,8 @@ fi
 cat "$out"
 cat "$err" >&2
 if [ -e "$out.limit" ]; then
-  echo "wine-run: ended after $PRISMEL_CASE_LIMIT s: $*" >&2
+  echo "wine-run: ended after $PRISMEL_CASE_LIMIT s: $*; what ran then:" >&2
+  grep -E 'qemu|wine|xdotool|/bin/sh' "$out.limit" | grep -v -E 'wineserver|winedevice|grep' >&2
   rc=124
 fi
 rm -f "$out" "$err" "$out.limit"
