@@ -141,12 +141,7 @@ HWND WaitForAbout(const app::App& a, DWORD timeoutMs = 10000) {
     return box.hwnd;
 }
 
-std::wstring Text(HWND h) {
-    wchar_t buf[256] = {};
-    DWORD_PTR got = 0;
-    SendMessageTimeoutW(h, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 2000, &got);
-    return buf;
-}
+std::wstring Text(HWND h) { return app::WindowText(h); }
 
 // The About item sits at the end of the system menu, which Alt+Space
 // opens (Wine does not open it for a right click on a hit-test caption of

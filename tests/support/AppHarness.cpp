@@ -28,6 +28,68 @@ bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs, DWORD pollMs)
 }
 
 namespace {
+// A message sent from a thread of its own, so that the caller can give up
+// on it: the thread owns one reference, the caller the other.
+struct SendCall {
+    LONG refs;
+    HWND hwnd;
+    UINT msg;
+    WPARAM wp;
+    LPARAM lp;
+    bool intoText;  // lp is the call's own text buffer (WM_GETTEXT)
+    DWORD_PTR result;
+    LRESULT ok;
+    wchar_t text[512];
+};
+void Release(SendCall* c) {
+    if (InterlockedDecrement(&c->refs) == 0) delete c;
+}
+DWORD WINAPI SendThread(void* param) {
+    SendCall* c = static_cast<SendCall*>(param);
+    LPARAM lp = c->intoText ? reinterpret_cast<LPARAM>(c->text) : c->lp;
+    c->ok = SendMessageTimeoutW(c->hwnd, c->msg, c->wp, lp, SMTO_NORMAL, 60000, &c->result);
+    Release(c);
+    return 0;
+}
+
+// Sends until one of the sends is answered; `done` takes the answered call.
+bool SendUntilAnswered(SendCall proto, DWORD timeoutMs, const std::function<void(const SendCall&)>& done) {
+    const DWORD start = GetTickCount();
+    for (int attempt = 0;; ++attempt) {
+        const DWORD spent = GetTickCount() - start;
+        if (attempt > 0 && spent >= timeoutMs) return false;
+        SendCall* c = new SendCall(proto);
+        c->refs = 2;
+        HANDLE t = CreateThread(nullptr, 0, SendThread, c, 0, nullptr);
+        if (!t) {
+            delete c;
+            return false;
+        }
+        const DWORD left = spent < timeoutMs ? timeoutMs - spent : 0;
+        const bool answered = WaitForSingleObject(t, left < 2000 ? left : 2000) == WAIT_OBJECT_0;
+        CloseHandle(t);
+        if (answered) {
+            const bool ok = c->ok != 0;
+            if (ok) done(*c);
+            Release(c);
+            return ok;
+        }
+        Release(c);
+        fprintf(stderr, "message 0x%X not answered within 2 s: sent again\n", proto.msg);
+    }
+}
+
+}  // namespace
+
+bool SendAndWait(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, DWORD timeoutMs, DWORD_PTR* result) {
+    SendCall proto = {0, hwnd, msg, wp, lp, false, 0, 0, {}};
+    return SendUntilAnswered(proto, timeoutMs, [&](const SendCall& c) {
+        if (result) *result = c.result;
+    });
+}
+
+
+namespace {
 
 std::wstring SelfDir() {
     wchar_t self[MAX_PATH];
@@ -50,10 +112,10 @@ std::wstring Lower(std::wstring s) {
 }
 
 std::wstring TextOf(HWND hwnd) {
-    wchar_t buf[512] = {};
-    DWORD_PTR got = 0;
-    SendMessageTimeoutW(hwnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 2000, &got);
-    return buf;
+    SendCall proto = {0, hwnd, WM_GETTEXT, 511, 0, true, 0, 0, {}};
+    std::wstring text;
+    SendUntilAnswered(proto, 4000, [&](const SendCall& c) { text = c.text; });
+    return text;
 }
 
 BOOL CALLBACK FirstStaticText(HWND child, LPARAM param) {
@@ -436,9 +498,7 @@ bool App::Sync(DWORD timeoutMs) const {
     // it is done. The flag changes nothing a user sees.
     HWND marker = Control(1001);
     if (!marker) return false;
-    auto flag = [&](DWORD_PTR* value) {
-        return SendMessageTimeoutW(marker, CB_GETEXTENDEDUI, 0, 0, SMTO_NORMAL, timeoutMs, value) != 0;
-    };
+    auto flag = [&](DWORD_PTR* value) { return SendAndWait(marker, CB_GETEXTENDEDUI, 0, 0, timeoutMs, value); };
     DWORD_PTR before = 0;
     if (!flag(&before)) return false;
     const DWORD_PTR want = before ? 0 : 1;

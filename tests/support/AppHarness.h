@@ -64,6 +64,13 @@ std::vector<DWORD> ProcessesIn(const std::wstring& dir);
 // Ends every process whose program file lies in `dir`; waits for them.
 void EndProcessesIn(const std::wstring& dir);
 
+// SendMessageTimeout to another process's window, bounded even where the
+// 32-bit Wine under qemu loses the wakeup of a sent message (seen: the
+// program idle in GetMessage, the sender past its timeout): after 2 s
+// without an answer the message is sent again from a new thread. For
+// messages that may arrive twice. False when none was answered in time.
+bool SendAndWait(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, DWORD timeoutMs, DWORD_PTR* result);
+
 // Puts this test program into a job that ends with it, so every program it
 // starts (and what those start) ends when it does, even when ctest kills it
 // at its time limit: Wine's programs outlive their Unix parent, and a
