@@ -7,7 +7,9 @@
 #include <wchar.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <utility>
 
 namespace app {
 
@@ -28,66 +30,67 @@ bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs, DWORD pollMs)
 }
 
 namespace {
-// A message sent from a thread of its own, so that the caller can give up
-// on it: the thread owns one reference, the caller the other.
-struct SendCall {
-    LONG refs;
-    HWND hwnd;
-    UINT msg;
-    WPARAM wp;
-    LPARAM lp;
-    bool intoText;  // lp is the call's own text buffer (WM_GETTEXT)
-    DWORD_PTR result;
-    LRESULT ok;
-    wchar_t text[512];
-};
-void Release(SendCall* c) {
-    if (InterlockedDecrement(&c->refs) == 0) delete c;
-}
-DWORD WINAPI SendThread(void* param) {
-    SendCall* c = static_cast<SendCall*>(param);
-    LPARAM lp = c->intoText ? reinterpret_cast<LPARAM>(c->text) : c->lp;
-    c->ok = SendMessageTimeoutW(c->hwnd, c->msg, c->wp, lp, SMTO_NORMAL, 60000, &c->result);
-    Release(c);
+
+DWORD WINAPI RunThread(void* param) {
+    std::function<void()>* fn = static_cast<std::function<void()>*>(param);
+    (*fn)();
+    delete fn;
     return 0;
 }
 
-// Sends until one of the sends is answered; `done` takes the answered call.
-bool SendUntilAnswered(SendCall proto, DWORD timeoutMs, const std::function<void(const SendCall&)>& done) {
+// Runs fn on a thread of its own and waits for it at most timeoutMs; true
+// when it finished. A call given up on keeps running on its own: fn must
+// own (or share) everything it touches.
+bool RunBounded(std::function<void()> fn, DWORD timeoutMs) {
+    auto* owned = new std::function<void()>(std::move(fn));
+    HANDLE t = CreateThread(nullptr, 0, RunThread, owned, 0, nullptr);
+    if (!t) {
+        delete owned;
+        return false;
+    }
+    const bool done = WaitForSingleObject(t, timeoutMs) == WAIT_OBJECT_0;
+    CloseHandle(t);
+    return done;
+}
+
+struct Sent {
+    LRESULT ok = 0;
+    DWORD_PTR result = 0;
+    wchar_t text[512] = {};
+};
+
+// Sends from a thread of its own, again from a new one after 2 s without an
+// answer, until one is answered or the time is up. With intoText the
+// message's LPARAM is the send's own text buffer (WM_GETTEXT).
+bool SendUntilAnswered(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool intoText, DWORD timeoutMs, Sent* answer) {
     const DWORD start = GetTickCount();
     for (int attempt = 0;; ++attempt) {
         const DWORD spent = GetTickCount() - start;
         if (attempt > 0 && spent >= timeoutMs) return false;
-        SendCall* c = new SendCall(proto);
-        c->refs = 2;
-        HANDLE t = CreateThread(nullptr, 0, SendThread, c, 0, nullptr);
-        if (!t) {
-            delete c;
-            return false;
-        }
+        auto sent = std::make_shared<Sent>();
         const DWORD left = spent < timeoutMs ? timeoutMs - spent : 0;
-        const bool answered = WaitForSingleObject(t, left < 2000 ? left : 2000) == WAIT_OBJECT_0;
-        CloseHandle(t);
+        const bool answered = RunBounded(
+            [=] {
+                LPARAM arg = intoText ? reinterpret_cast<LPARAM>(sent->text) : lp;
+                sent->ok = SendMessageTimeoutW(hwnd, msg, wp, arg, SMTO_NORMAL, 60000, &sent->result);
+            },
+            left < 2000 ? left : 2000);
         if (answered) {
-            const bool ok = c->ok != 0;
-            if (ok) done(*c);
-            Release(c);
-            return ok;
+            *answer = *sent;
+            return sent->ok != 0;
         }
-        Release(c);
-        fprintf(stderr, "message 0x%X not answered within 2 s: sent again\n", proto.msg);
+        fprintf(stderr, "message 0x%X not answered within 2 s: sent again\n", msg);
     }
 }
 
 }  // namespace
 
 bool SendAndWait(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, DWORD timeoutMs, DWORD_PTR* result) {
-    SendCall proto = {0, hwnd, msg, wp, lp, false, 0, 0, {}};
-    return SendUntilAnswered(proto, timeoutMs, [&](const SendCall& c) {
-        if (result) *result = c.result;
-    });
+    Sent answer;
+    if (!SendUntilAnswered(hwnd, msg, wp, lp, false, timeoutMs, &answer)) return false;
+    if (result) *result = answer.result;
+    return true;
 }
-
 
 namespace {
 
@@ -112,10 +115,8 @@ std::wstring Lower(std::wstring s) {
 }
 
 std::wstring TextOf(HWND hwnd) {
-    SendCall proto = {0, hwnd, WM_GETTEXT, 511, 0, true, 0, 0, {}};
-    std::wstring text;
-    SendUntilAnswered(proto, 4000, [&](const SendCall& c) { text = c.text; });
-    return text;
+    Sent answer;
+    return SendUntilAnswered(hwnd, WM_GETTEXT, 511, 0, true, 4000, &answer) ? answer.text : L"";
 }
 
 BOOL CALLBACK FirstStaticText(HWND child, LPARAM param) {
@@ -179,21 +180,30 @@ HWND FindProcessWindow(DWORD pid, const wchar_t* className) {
     return w.empty() ? nullptr : w.front();
 }
 
-std::vector<DWORD> ProcessesIn(const std::wstring& dir) {
-    std::vector<DWORD> out;
+namespace {
+// Every process whose program file can be read: (pid, path).
+std::vector<std::pair<DWORD, std::wstring>> ProcessImages() {
+    std::vector<std::pair<DWORD, std::wstring>> out;
     DWORD ids[2048];
     DWORD bytes = 0;
     if (!K32EnumProcesses(ids, sizeof ids, &bytes)) return out;
-    std::wstring prefix = Lower(dir) + L"\\";
     for (DWORD i = 0; i < bytes / sizeof(DWORD); ++i) {
         HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, ids[i]);
         if (!h) continue;
         wchar_t path[MAX_PATH * 2] = {};
         DWORD n = MAX_PATH * 2;
-        if (QueryFullProcessImageNameW(h, 0, path, &n) && Lower(path).compare(0, prefix.size(), prefix) == 0)
-            out.push_back(ids[i]);
+        if (QueryFullProcessImageNameW(h, 0, path, &n)) out.emplace_back(ids[i], path);
         CloseHandle(h);
     }
+    return out;
+}
+}  // namespace
+
+std::vector<DWORD> ProcessesIn(const std::wstring& dir) {
+    std::vector<DWORD> out;
+    const std::wstring prefix = Lower(dir) + L"\\";
+    for (const auto& p : ProcessImages())
+        if (Lower(p.second).compare(0, prefix.size(), prefix) == 0) out.push_back(p.first);
     return out;
 }
 
@@ -231,30 +241,17 @@ std::vector<std::wstring>& LiveDirs() {
 int EndStrayPrograms() {
     wchar_t tmp[MAX_PATH];
     GetTempPathW(MAX_PATH, tmp);
-    std::wstring prefix = Lower(std::wstring(tmp) + L"prismel-");
+    const std::wstring prefix = Lower(std::wstring(tmp) + L"prismel-");
     std::vector<std::wstring> dirs;
-    DWORD ids[2048];
-    DWORD bytes = 0;
-    if (!K32EnumProcesses(ids, sizeof ids, &bytes)) return 0;
-    for (DWORD i = 0; i < bytes / sizeof(DWORD); ++i) {
-        HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, ids[i]);
-        if (!h) continue;
-        wchar_t path[MAX_PATH * 2] = {};
-        DWORD n = MAX_PATH * 2;
-        if (QueryFullProcessImageNameW(h, 0, path, &n) && Lower(path).compare(0, prefix.size(), prefix) == 0) {
-            std::wstring p(path);
-            std::wstring dir = p.substr(0, p.find_last_of(L'\\'));
-            bool live = false;
-            for (const std::wstring& d : LiveDirs()) live = live || Lower(d) == Lower(dir);
-            if (live) {
-                CloseHandle(h);
-                continue;
-            }
-            fprintf(stderr, "ending a program of an earlier case: %s (pid %lu)\n", Narrow(p).c_str(),
-                    (unsigned long)ids[i]);
-            dirs.push_back(dir);
-        }
-        CloseHandle(h);
+    for (const auto& p : ProcessImages()) {
+        if (Lower(p.second).compare(0, prefix.size(), prefix) != 0) continue;
+        const std::wstring dir = p.second.substr(0, p.second.find_last_of(L'\\'));
+        bool live = false;
+        for (const std::wstring& d : LiveDirs()) live = live || Lower(d) == Lower(dir);
+        if (live) continue;
+        fprintf(stderr, "ending a program of an earlier case: %s (pid %lu)\n", Narrow(p.second).c_str(),
+                (unsigned long)p.first);
+        dirs.push_back(dir);
     }
     for (const std::wstring& d : dirs) EndProcessesIn(d);
     return int(dirs.size());
@@ -511,26 +508,10 @@ bool App::Sync(DWORD timeoutMs) const {
         timeoutMs, 2);
 }
 
-namespace {
-struct RedrawCall {
-    HWND hwnd;
-    UINT flags;
-};
-DWORD WINAPI RedrawThread(void* param) {
-    RedrawCall* call = static_cast<RedrawCall*>(param);
-    RedrawWindow(call->hwnd, nullptr, nullptr, call->flags);
-    delete call;
-    return 0;
-}
-}  // namespace
-
 bool App::Redraw(HWND w, UINT flags, DWORD timeoutMs) const {
     if (!w) w = hwnd_;
     if (!w) return false;
-    HANDLE t = CreateThread(nullptr, 0, RedrawThread, new RedrawCall{w, flags}, 0, nullptr);
-    if (!t) return false;
-    bool done = WaitForSingleObject(t, timeoutMs) == WAIT_OBJECT_0;
-    CloseHandle(t);
+    bool done = RunBounded([=] { RedrawWindow(w, nullptr, nullptr, flags); }, timeoutMs);
     if (!done) fprintf(stderr, "the program did not paint within %lu ms\n", (unsigned long)timeoutMs);
     return done;
 }
