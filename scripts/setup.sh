@@ -14,6 +14,21 @@ export DEBIAN_FRONTEND=noninteractive
 updated=
 apt_update() { [ -n "$updated" ] || { apt-get update -q; updated=1; }; }
 
+# The packages of scripts/packages.txt with the given tag ("" for untagged).
+listed() { awk -v tag="$1" '!/^[[:space:]]*(#|$)/ && $2 == tag { print $1 }' "$here/packages.txt"; }
+
+install_listed() {
+  local p need=()
+  for p in $(listed "$1"); do have_pkg "$p" || need+=("$p"); done
+  [ ${#need[@]} -eq 0 ] && return 0
+  echo "setup: installing ${need[*]}"
+  apt_update || return 1
+  apt-get install -y -q --no-install-recommends "${need[@]}"
+}
+
+install_listed ""
+[ -x /usr/lib/wine/wine64 ] || { echo "setup: 64-bit Wine is missing" >&2; exit 1; }
+
 # --- 32-bit code ---------------------------------------------------------
 # Where the kernel runs no 32-bit code, qemu runs it. Only qemu 10
 # (bookworm-backports) will do: bookworm's qemu 7.2 does not know
@@ -42,7 +57,7 @@ install_qemu() {
   echo "setup: installing qemu-user from $suite"
   updated=
   apt_update || return 1
-  apt-get install -y -q --no-install-recommends -t "$suite" qemu-user || return 1
+  apt-get install -y -q --no-install-recommends -t "$suite" $(listed emulator) || return 1
   major=$(qemu_major || true)
   [ -n "$major" ] && [ "$major" -ge 10 ] ||
     { echo "setup: qemu-user 10 or later is needed, found: $("$qemu" --version 2>&1 | head -n1)" >&2; return 1; }
@@ -70,11 +85,7 @@ install_wine32() {
     dpkg --add-architecture i386 || return 1
     updated=
   fi
-  if ! have_pkg wine32:i386; then
-    echo "setup: installing wine32:i386"
-    apt_update || return 1
-    apt-get install -y -q --no-install-recommends wine32:i386 || return 1
-  fi
+  install_listed 32bit || return 1
   [ -x /usr/lib/wine/wine ] || { echo "setup: 32-bit Wine is missing" >&2; return 1; }
 }
 

@@ -43,24 +43,30 @@ wine_prefix_init() {
   touch "$WINEPREFIX/.prismel-ready"
 }
 
-_free_display() {
-  local n
-  for n in $(seq 90 199); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { echo "$n"; return 0; }
-  done
-  return 1
-}
-
+# Xvfb picks a free display number itself (-displayfd) and writes it once it
+# accepts connections: two sessions started at the same moment then never
+# share a display, as they could when the number was chosen beforehand.
 xvfb_start() {
-  local build=$1 n
-  n=$(_free_display) || { echo "no free X display" >&2; return 1; }
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$build/xvfb.log" 2>&1 </dev/null &
-  echo $! > "$build/xvfb.pid"
-  for _ in $(seq 1 100); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
+  local build=$1 n= pid
+  : > "$build/xvfb.display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
+    3>"$build/xvfb.display" >"$build/xvfb.log" 2>&1 </dev/null &
+  pid=$!
+  echo "$pid" > "$build/xvfb.pid"
+  for _ in $(seq 1 200); do
+    # The number is complete once its newline is written.
+    if [ "$(wc -l < "$build/xvfb.display")" -ge 1 ]; then
+      n=$(tr -dc '0-9' < "$build/xvfb.display")
+      break
+    fi
+    kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
-  [ -e "/tmp/.X11-unix/X$n" ] || { echo "Xvfb did not start" >&2; return 1; }
+  if [ -z "$n" ] || ! kill -0 "$pid" 2>/dev/null; then
+    echo "Xvfb did not start:" >&2
+    cat "$build/xvfb.log" >&2
+    return 1
+  fi
   export DISPLAY=":$n"
 }
 
