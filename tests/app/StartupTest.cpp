@@ -29,6 +29,8 @@ struct HalCase {
     bool createFails;
 };
 
+void PrintTo(const HalCase& c, std::ostream* os) { *os << c.name; }
+
 class StartState : public ::testing::TestWithParam<HalCase> {};
 
 // Which module slots and checks show, with which faces, and how the

@@ -24,6 +24,8 @@ struct Language {
     const wchar_t* newer;
     int background, check, checkHot, upgrade, upgradeHot, ok, cancel;
 };
+void PrintTo(const Language& l, std::ostream* os) { *os << (l.english ? "English" : "Chinese"); }
+
 const Language kChinese = {false, L"软件版本V2.1", L"当前已是最新版本", L"检查到新版本，是否升级", 193, 245, 246, 249, 250,
                            247, 251};
 const Language kEnglish = {true, L"Prismel V 2.1", L"Already Latest Version", L"New Version Found,Need To Upgrade?",
@@ -177,6 +179,8 @@ struct Answer {
     const char* name;
     const char* body;  // nullptr: the server has no such file (404)
 };
+
+void PrintTo(const Answer& a, std::ostream* os) { *os << a.name; }
 
 class InfoDialogNothingNewer : public InfoDialog, public ::testing::WithParamInterface<Answer> {};
 

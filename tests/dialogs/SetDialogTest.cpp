@@ -24,6 +24,8 @@ struct Layout {
     POINT toggle;
     int background, ok;
 };
+void PrintTo(const Layout& l, std::ostream* os) { *os << (l.english ? "English" : "Chinese"); }
+
 const Layout kChineseLayout = {false, {222, 96}, 283, 247};
 const Layout kEnglishLayout = {true, {293, 97}, 284, 280};
 
@@ -119,6 +121,8 @@ struct Stored {
     const wchar_t* data;  // nullptr: no value
     bool on;
 };
+
+void PrintTo(const Stored& s, std::ostream* os) { *os << s.name; }
 
 class SetDialogState : public SetDialog, public ::testing::WithParamInterface<Stored> {};
 

@@ -174,6 +174,7 @@ struct PressedCase {
     bool english;
     int applyRest, applyPressed, defaultRest, defaultPressed;
 };
+void PrintTo(const PressedCase& c, std::ostream* os) { *os << c.name; }
 class PressedLook : public ::testing::TestWithParam<PressedCase> {};
 
 // With no background program, Apply with SYNC off and Default with SYNC on

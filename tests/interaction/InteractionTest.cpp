@@ -68,6 +68,7 @@ struct DialogCase {
     bool ready;
     int button, pressed, rest;
 };
+void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
 class DialogButtons : public ::testing::TestWithParam<DialogCase> {};
 
 // Information and settings open their dialog over the disabled main window
@@ -185,6 +186,7 @@ struct LayoutCase {
     const char* name;
     int leds;
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 class Targets : public ::testing::TestWithParam<LayoutCase> {};
 
 // One target at a time, and the frame follows it: the bar after an effect
@@ -325,6 +327,7 @@ struct EffectClass {
     int framed;  // kBar, 0 none, or -1 for the LED target kept
     bool sliders;
 };
+void PrintTo(const EffectClass& c, std::ostream* os) { *os << c.name; }
 class EffectClasses : public ::testing::TestWithParam<EffectClass> {};
 
 // Each position, clicked while LED 2 is the target: its selected look,
