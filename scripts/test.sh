@@ -13,6 +13,12 @@ trap 'rm -rf "$logs"' EXIT
 # A case still running after 110 s is ended by wine-run.sh, which then
 # shows what it printed (ctest's limit per case is 120 s).
 export PRISMEL_CASE_LIMIT=${PRISMEL_CASE_LIMIT:-110}
+# Before the build: every package used is one the set-up installs, so a
+# fresh machine gets it too (this one may keep packages from long ago).
+bash "$here/setup.sh" && /usr/bin/python3 "$here/check-packages.py" || {
+  for tree in ${PRISMEL_TREES:-win64 win32}; do echo "$tree: did not run"; done
+  exit 1
+}
 IN_SESSION_LOG=$logs/ctest bash "$here/in-session.sh" \
   ctest --output-on-failure -j"$(nproc)" --timeout 600 --repeat until-pass:2 "$@"
 rc=$?
