@@ -173,7 +173,8 @@ def things_used():
     add("/usr/lib/wine/wine64", "Wine's 64-bit loader", "scripts/wine-env.sh")
     add("/usr/lib/wine/wine", "Wine's 32-bit loader", "scripts/wine-env.sh")
     add("/usr/bin/xz", "xz, for TinyXML's .tar.xz", "scripts/fetch-tinyxml.sh")
-    if os.path.exists("/proc/sys/fs/binfmt_misc/prismel-i386"):
+    # Registered by the set-up where the kernel runs no 32-bit code.
+    if os.path.exists("/proc/sys/fs/binfmt_misc/prismel-i386") and os.path.exists("/usr/bin/qemu-i386"):
         add("/usr/bin/qemu-i386", "the i386 emulator", "scripts/setup.sh")
 
     files = source_files()
