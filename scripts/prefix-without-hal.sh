@@ -2,12 +2,17 @@
 # Makes DEST a copy of the Wine prefix SRC without the simulated HAL
 # (neither its library nor its registration): the state of a machine on
 # which the vendor's package was never installed. The copy hard-links SRC's
-# files and copies those Wine may rewrite in place, so it is quick and
-# leaves SRC alone. DEST gets a wineserver of its own.
+# files where it can and copies those Wine may rewrite in place, so it is
+# quick and leaves SRC alone. DEST gets a wineserver of its own.
 set -euo pipefail
 src=$1 dest=$2
 mkdir -p "$dest"
-cp -al "$src/." "$dest/"
+if ! cp -al "$src/." "$dest/" 2>/dev/null; then
+  # Another file system (a /tmp in memory): links cannot cross it, so a
+  # plain copy, made afresh so that no half-linked file is written through.
+  rm -rf "$dest" && mkdir -p "$dest"
+  cp -a "$src/." "$dest/"
+fi
 rm -f "$dest/wineserver"
 (cd "$src" && find . -type f \( -name '*.reg' -o -iname '*.ini' -o -iname '*.log' -o -iname '*.txt' \
      -o -iname '*.dat' \) -print0 | xargs -0 -r cp --parents --remove-destination -t "$dest")

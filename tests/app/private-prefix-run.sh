@@ -6,7 +6,8 @@
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../scripts/session-lookup.sh"
 base=${WINEPREFIX:?no Wine session}
-priv=$(mktemp -d "${TMPDIR:-/tmp}/prismel-prefix.XXXXXX")
+# Beside the session's prefix: on its file system the copy can hard-link.
+priv=$(mktemp -d "$(dirname "$base")/prismel-prefix.XXXXXX")
 cleanup() {
   WINEPREFIX=$priv wineserver -k >/dev/null 2>&1 || true
   WINEPREFIX=$priv wineserver -w >/dev/null 2>&1 || true
