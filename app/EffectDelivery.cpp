@@ -23,8 +23,9 @@ const wchar_t kWriteFailed[] = L"写不成功";
 void ShowMailslotBox(const wchar_t* text) { MessageBoxW(nullptr, text, nullptr, MB_OK); }
 
 // Room for one entry per LED, zero-filled, so a LED count with no layout
-// of its own never hands stale memory to the HAL.
-std::vector<COLORREF> LedArray(UINT count, COLORREF fill = 0) { return std::vector<COLORREF>(count, fill); }
+// of its own never hands stale memory to the HAL, and never empty: with no
+// LED count at all the HAL still gets an array, not NULL.
+std::vector<COLORREF> LedArray(UINT count, COLORREF fill = 0) { return LedColourArray(count, fill); }
 
 // LED colours into the per-LED array: eight as they are, or the first five
 // corrected for 5-LED modules. Other LED counts keep the zeros.

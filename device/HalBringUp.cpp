@@ -14,6 +14,12 @@ uint32_t LargestLedCount(const int32_t* ledCounts, uint32_t n) {
     return best;
 }
 
+std::vector<COLORREF> LedColourArray(uint32_t count, COLORREF fill) {
+    std::vector<COLORREF> colours(std::max<uint32_t>(count, 1), 0);
+    std::fill(colours.begin(), colours.begin() + count, fill);
+    return colours;
+}
+
 BringUpResult BringUpHal(HalDevices& out, const std::function<bool()>& stop) {
     auto stopped = [&] { return stop && stop(); };
 

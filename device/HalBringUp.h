@@ -4,6 +4,7 @@
 #include "RgbHal.h"
 
 #include <functional>
+#include <vector>
 
 // Both programs hold at most this many devices.
 constexpr uint32_t kMaxDevices = 8;
@@ -28,3 +29,8 @@ BringUpResult BringUpHal(HalDevices& out, const std::function<bool()>& stop = nu
 
 // Largest of the counts compared unsigned, skipping unusable ones.
 uint32_t LargestLedCount(const int32_t* ledCounts, uint32_t n);
+
+// Colours for SetEffect: `count` entries of `fill`, zero-filled and never
+// empty, so every device gets a valid array even when no description gave a
+// LED count.
+std::vector<COLORREF> LedColourArray(uint32_t count, COLORREF fill = 0);

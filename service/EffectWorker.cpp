@@ -60,9 +60,7 @@ void RunEffect(WorkerRun& run, uint8_t stopValue) {
     if (BringUpHal(hal, [&] { return stop(); }) != BringUpResult::Ready) return;
 
     const uint32_t n = hal.ledCount;
-    // Zero-filled, and never empty, so every device gets a valid array even
-    // when no description gave a LED count.
-    std::vector<COLORREF> colors(std::max<uint32_t>(n, 1), 0);
+    std::vector<COLORREF> colors = LedColourArray(n);
     if (stop()) return;
 
     if (cmd.bBar == 1) {

@@ -278,7 +278,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DirectCase{"TenModulesOnlyEightLit", 10, 8, 1, 0, 8, kRed, 1, kRed},
                       // No layout for six LEDs: black, never stale memory.
                       DirectCase{"SixLedModulesGetZeros", 2, 6, 1, 0, 2, kRed, 1, 0},
-                      DirectCase{"SixLedModulesLedTarget", 1, 6, 1, 3, 1, kRed, 1, 0}),
+                      DirectCase{"SixLedModulesLedTarget", 1, 6, 1, 3, 1, kRed, 1, 0},
+                      // No usable LED count: an array all the same (the log
+                      // shows no colours), never NULL ("colors=null").
+                      DirectCase{"NoLedCountStillGetsAnArray", 2, 0, 1, 0, 2, kRed, 1, 0}),
     [](const ::testing::TestParamInfo<DirectCase>& i) { return std::string(i.param.what); });
 
 // SYNC off and nobody reading: both boxes, in order and one at a time,

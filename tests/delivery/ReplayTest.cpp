@@ -222,7 +222,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FallbackCase{"LedColoursOn5Leds", 1, 5, 0, {kWhite, 2, 3, 4, kWhite, 6, 7, 8, 9},
                                    {kCorrectedWhite, 2, 3, 4, kCorrectedWhite}},
                       // No layout for six LEDs: black, never stale memory.
-                      FallbackCase{"SixLeds", 1, 6, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9}, Repeat(0, 6)}),
+                      FallbackCase{"SixLeds", 1, 6, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9}, Repeat(0, 6)},
+                      // No usable LED count: an array all the same, never NULL.
+                      FallbackCase{"NoLedCount", 2, 0, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9}, {}}),
     [](const ::testing::TestParamInfo<FallbackCase>& i) { return std::string(i.param.what); });
 
 // SYNC anything but 1: the stop record, then each present module (up to
@@ -257,6 +259,20 @@ TEST_F(Replay, PerModuleBarOnFiveLedModulesIsCorrected) {
     auto set = SetEffects();
     ASSERT_EQ(set.size(), 1u);
     ExpectSet(set[0], 0, 6, Repeat(kCorrectedWhite, 5));
+}
+
+// No usable LED count: each module still gets an array, never NULL.
+TEST_F(Replay, PerModuleWithoutALedCountStillHandsEachDeviceAnArray) {
+    Modules(2, 0);
+    Listen();
+    Write(L"effect.ini", Choice(1, 0, 0, Repeat(0x0000FF, 9)));
+    Write(L"effect1.ini", Choice(4, 0, 1, Repeat(0x0000FF, 9)));
+    Start();
+    ExpectMessages(1);
+    auto set = SetEffects();
+    ASSERT_EQ(set.size(), 2u);
+    ExpectSet(set[0], 0, 4, {});
+    ExpectSet(set[1], 1, 0, {});
 }
 
 // Five to eight modules have no files of their own: only the stop record.
