@@ -80,28 +80,27 @@ TEST_P(SenderHandle, IsClosedExactlyOnceOnEverySend) {
         std::string why;
         ASSERT_TRUE(reader.Open(&why)) << why;
     }
-    // Whatever the first open sets up once for the process is no leak.
-    SendEffectRecord(MakeStopRecord());
-    if (c.reader) {
-        ASSERT_TRUE(reader.WaitForMessages(1, 5000));
-    }
-
     const int kSends = 100;
     const DWORD before = OwnHandleCount();
     ASSERT_NE(before, 0u) << "no way to count this process's handles";
+    int otherResults = 0, invalidHandle = 0, handleKept = 0;
     for (int i = 0; i < kSends; ++i) {
         HANDLE slot = nullptr;
         SetLastError(ERROR_SUCCESS);
         SendResult result = SendEffectRecord(i % 2 ? FullRecord(i) : MakeStopRecord(), slot);
-        DWORD error = GetLastError();
-        ASSERT_EQ(result, c.result) << "send " << i;
         // A second close of the same handle fails with this error.
-        ASSERT_NE(error, DWORD(ERROR_INVALID_HANDLE)) << "send " << i;
-        ASSERT_EQ(slot, INVALID_HANDLE_VALUE) << "send " << i;
+        if (GetLastError() == ERROR_INVALID_HANDLE) ++invalidHandle;
+        if (result != c.result) ++otherResults;
+        if (slot != INVALID_HANDLE_VALUE) ++handleKept;
     }
-    EXPECT_EQ(OwnHandleCount(), before) << "handles left open by " << kSends << " sends";
+    // Counted before any failure is reported: printing one opens handles.
+    const DWORD after = OwnHandleCount();
+    EXPECT_EQ(otherResults, 0) << "sends with another result";
+    EXPECT_EQ(invalidHandle, 0) << "sends that ended with ERROR_INVALID_HANDLE";
+    EXPECT_EQ(handleKept, 0) << "sends that left the handle variable set";
+    EXPECT_EQ(after, before) << "handles left open by " << kSends << " sends";
     if (c.reader) {
-        EXPECT_TRUE(reader.WaitForMessages(size_t(kSends) + 1, 10000));
+        EXPECT_TRUE(reader.WaitForMessages(size_t(kSends), 10000));
     }
 }
 
