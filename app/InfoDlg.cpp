@@ -54,6 +54,9 @@ CString ReadUpdateSetting(LPCWSTR key, LPCWSTR fallback) {
 }  // namespace
 
 int FetchServerVersion(LPCWSTR url) {
+    // The download may run elevated: a file or share path would be read
+    // like any other, so only a web address is fetched.
+    if (!IsWebAddress(url)) return kNoServerVersion;
     wchar_t tempDir[MAX_PATH + 1] = {};
     DWORD n = ::GetTempPathW(MAX_PATH + 1, tempDir);
     if (n == 0 || n > MAX_PATH) return kNoServerVersion;

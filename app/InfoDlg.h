@@ -55,7 +55,8 @@ protected:
 
 // The server's version number from the version file at `url`, fetched into
 // a temporary file of our own that is deleted again; kNoServerVersion when
-// the download fails or the file holds no decimal number under
+// `url` is not a web address (IsWebAddress: nothing is fetched then), the
+// download fails or the file holds no decimal number under
 // [Version] Version.
 int FetchServerVersion(LPCWSTR url);
 // TRUE for an http:// or https:// address with nothing in it that could

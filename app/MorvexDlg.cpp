@@ -77,9 +77,10 @@ BOOL CMorvexDlg::OnInitDialog() {
     MoveWindow(0, 0, 800, 540, TRUE);
     CenterWindow();
 
+    SetupCopy setup;
     if (!IsHalInstalled()) {
         try {
-            RunVendorSetup();
+            RunVendorSetup(&setup);
         } catch (CException* e) {
             e->ReportError();
             e->Delete();
@@ -88,6 +89,9 @@ BOOL CMorvexDlg::OnInitDialog() {
     // Also when the library was there: an installer started by someone else
     // may still be busy.
     WaitForSetupWindow();
+    // Not left behind: a start that never completes the install would add
+    // another copy each time.
+    RemoveSetupCopy(&setup);
 
     InitHal();
     if (!m_pHal || g_nDeviceCount == 0) g_bHalReady = 0;

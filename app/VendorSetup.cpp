@@ -18,6 +18,7 @@ namespace {
 
 const DWORD kSetupSettleMs = 2000;
 const DWORD kSetupPollMs = 20;
+const DWORD kSetupExitWaitMs = 5000;
 const DWORD kServiceSettleMs = 100;
 
 // The folder of this program, without a trailing backslash.
@@ -29,17 +30,23 @@ void ModuleDir(wchar_t* dir, DWORD size) {
 }
 
 // A folder nobody else has written into: created new under the user's
-// temporary folder. When none can be made, `dir` names the last one tried,
-// and writing into it fails like any other write.
-void MakePrivateFolder(wchar_t* dir, DWORD size) {
-    wchar_t temp[MAX_PATH] = {};
-    DWORD n = ::GetTempPathW(MAX_PATH, temp);
-    if (n == 0 || n >= MAX_PATH) temp[0] = 0;
+// temporary folder, with room left for the installer's file name. False
+// when there is no temporary folder or no new folder can be made there;
+// the current directory is never the fallback.
+bool MakePrivateFolder(wchar_t* dir, size_t size) {
+    wchar_t temp[MAX_PATH + 1] = {};
+    DWORD n = ::GetTempPathW(MAX_PATH + 1, temp);
+    if (n == 0 || n > MAX_PATH) return false;
+    const size_t fileRoom = 1 + wcslen(kSetupFileName) + 1;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        swprintf(dir, size, L"%lsPrismelSetup-%lu-%lu-%d", temp, (unsigned long)::GetCurrentProcessId(),
-                 (unsigned long)::GetTickCount(), attempt);
-        if (::CreateDirectoryW(dir, nullptr) || ::GetLastError() != ERROR_ALREADY_EXISTS) return;
+        int len = swprintf(dir, size, L"%lsPrismelSetup-%lu-%lu-%d", temp, (unsigned long)::GetCurrentProcessId(),
+                           (unsigned long)::GetTickCount(), attempt);
+        if (len < 0 || size_t(len) + fileRoom > MAX_PATH) break;
+        if (::CreateDirectoryW(dir, nullptr)) return true;
+        if (::GetLastError() != ERROR_ALREADY_EXISTS) break;
     }
+    dir[0] = 0;
+    return false;
 }
 
 }  // namespace
@@ -50,7 +57,7 @@ BOOL IsHalInstalled() {
     return ::PathFileExistsW(path) ? 1 : 0;
 }
 
-void RunVendorSetup() {
+void RunVendorSetup(SetupCopy* copy) {
     HMODULE self = ::GetModuleHandleW(nullptr);
     HRSRC found = ::FindResourceW(self, MAKEINTRESOURCEW(IDR_VENDOR_SETUP), L"EXE");
     if (!found) return;
@@ -61,30 +68,45 @@ void RunVendorSetup() {
     if (!payload) return;
 
     // Not the current directory: anyone may have put a file of that name
-    // there, and CreateProcess would search for it.
-    wchar_t dir[MAX_PATH] = {};
-    MakePrivateFolder(dir, MAX_PATH);
-    wchar_t path[MAX_PATH] = {};
-    swprintf(path, MAX_PATH, L"%ls\\%ls", dir, kSetupFileName);
+    // there, and a start by name would search for it.
+    if (!MakePrivateFolder(copy->dir, MAX_PATH)) {
+        ::FreeResource(loaded);
+        return;
+    }
+    swprintf(copy->file, MAX_PATH, L"%ls\\%ls", copy->dir, kSetupFileName);
 
     CFile file;
-    file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive);
+    file.Open(copy->file, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive);
     file.Write(payload, size);
     file.Close();
     ::FreeResource(loaded);
 
-    if (!::PathFileExistsW(path)) return;
-    wchar_t cmdLine[MAX_PATH + 2] = {};
-    swprintf(cmdLine, MAX_PATH + 2, L"\"%ls\"", path);
-    STARTUPINFOW si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    if (::CreateProcessW(path, cmdLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-        ::CloseHandle(pi.hThread);
-        ::CloseHandle(pi.hProcess);
+    if (!::PathFileExistsW(copy->file)) return;
+    SHELLEXECUTEINFOW run = {};
+    run.cbSize = sizeof run;
+    // The process handle is kept so the copy can be deleted once it ends.
+    run.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+    run.lpVerb = L"runas";
+    run.lpFile = copy->file;
+    run.nShow = SW_SHOWNORMAL;
+    if (::ShellExecuteExW(&run)) {
+        copy->process = run.hProcess;
         // Gives the installer time to open its window before the wait looks.
         ::Sleep(kSetupSettleMs);
     }
+}
+
+void RemoveSetupCopy(SetupCopy* copy) {
+    if (copy->process) {
+        // The file of a running program cannot be deleted.
+        ::WaitForSingleObject(copy->process, kSetupExitWaitMs);
+        ::CloseHandle(copy->process);
+        copy->process = nullptr;
+    }
+    if (copy->file[0]) ::DeleteFileW(copy->file);
+    if (copy->dir[0]) ::RemoveDirectoryW(copy->dir);
+    copy->file[0] = 0;
+    copy->dir[0] = 0;
 }
 
 void WaitForSetupWindow() {

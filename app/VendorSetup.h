@@ -16,11 +16,24 @@ extern const wchar_t kServiceFileName[];
 // exists, else 0.
 BOOL IsHalInstalled();
 
-// Writes the carried installer into a new private folder and starts it by
-// its full path; after a successful start it pauses 2000 ms. A missing or
-// empty payload, or a failed start, just returns. Class-library file
-// exceptions pass to the caller.
-void RunVendorSetup();
+// The installer copy of one start-up: its private folder, the file in it
+// and the installer process started from it (each empty when not made).
+struct SetupCopy {
+    wchar_t dir[MAX_PATH] = {};
+    wchar_t file[MAX_PATH] = {};
+    HANDLE process = nullptr;
+};
+
+// Writes the carried installer into a new private folder under the
+// temporary folder and starts it elevated by its full path; after a
+// successful start it pauses 2000 ms. A missing or empty payload, no
+// temporary folder or no new folder in it, or a failed start, just returns.
+// Class-library file exceptions pass to the caller. What was made is noted
+// in `copy`, also when an exception ends the step.
+void RunVendorSetup(SetupCopy* copy);
+// Waits a few seconds for the installer process to end, then deletes the
+// copy and its folder.
+void RemoveSetupCopy(SetupCopy* copy);
 // Returns once no top-level window with the installer's title exists.
 void WaitForSetupWindow();
 

@@ -61,4 +61,47 @@ TEST(ServiceStart, StartedAlsoWithoutAReadyHal) {
     EXPECT_TRUE(app::WaitUntil([&] { return ServicesIn(prismel).size() == 1; }, 10000));
 }
 
+struct Decoy {
+    const char* name;
+    bool onPath;  // else in the program's current directory
+};
+void PrintTo(const Decoy& d, std::ostream* os) { *os << d.name; }
+
+class ServiceDecoy : public ::testing::TestWithParam<Decoy> {};
+
+// Started by its full path: with none beside the program, a program of that
+// name where a search by name would find it is not started.
+TEST_P(ServiceDecoy, NoneBesideTheProgramStartsNothing) {
+    simhal::Config hal("service-decoy");
+    hal.devices = {{simhal::ModuleXml(8)}};
+    hal.Apply();
+    // Processes from it would outlive the program's folder: ended here.
+    const std::wstring decoyDir = hal.Dir() + L"\\decoy";
+    struct EndDecoys {
+        std::wstring dir;
+        ~EndDecoys() { app::EndProcessesIn(dir); }
+    } endDecoys{decoyDir};
+    ASSERT_TRUE(CreateDirectoryW(decoyDir.c_str(), nullptr));
+    ASSERT_TRUE(CopyFileW(app::BuiltServicePath().c_str(), (decoyDir + L"\\Prismel Service.exe").c_str(), FALSE));
+    app::StartOptions opts;
+    if (!GetParam().onPath) opts.workDir = decoyDir;
+    app::App prismel("service-decoy", opts);
+
+    wchar_t oldPath[32768] = {};
+    GetEnvironmentVariableW(L"PATH", oldPath, 32768);
+    if (GetParam().onPath) SetEnvironmentVariableW(L"PATH", (decoyDir + L";" + oldPath).c_str());
+    std::string why;
+    bool started = prismel.Start(&why);
+    SetEnvironmentVariableW(L"PATH", oldPath);
+    ASSERT_TRUE(started) << why;
+    // The start was tried before the window showed.
+    ASSERT_TRUE(prismel.Sync());
+    EXPECT_TRUE(app::ProcessesIn(decoyDir).empty());
+    EXPECT_TRUE(ServicesIn(prismel).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Decoys, ServiceDecoy,
+                         ::testing::Values(Decoy{"OnPath", true}, Decoy{"InCurrentDirectory", false}),
+                         [](const ::testing::TestParamInfo<Decoy>& p) { return std::string(p.param.name); });
+
 }  // namespace

@@ -60,11 +60,12 @@ protected:
     }
 
     // Starts the program pointed at the local server, in the language asked.
-    void Start(const Language& lang, const std::wstring& page = L"") {
+    void Start(const Language& lang, const std::wstring& page = L"", const std::wstring& versionFile = L"") {
         ASSERT_TRUE(server_.Listening());
         prismel_.reset(new app::App("info"));
         std::wstring pageUrl = page.empty() ? server_.Url(kPagePath) : page;
-        prismel_->WriteFile(L"update.ini", "[Update]\r\nVersionFile=" + simhal::Narrow(server_.Url(kVersionPath)) +
+        std::wstring versionUrl = versionFile.empty() ? server_.Url(kVersionPath) : versionFile;
+        prismel_->WriteFile(L"update.ini", "[Update]\r\nVersionFile=" + simhal::Narrow(versionUrl) +
                                                "\r\nDownloadPage=" + simhal::Narrow(pageUrl) + "\r\n");
         std::string why;
         ASSERT_TRUE(prismel_->Start(&why)) << why;
@@ -240,6 +241,72 @@ TEST_F(InfoDialog, OnlyWebAddressesAreOpened) {
     EXPECT_TRUE(recorder.Idle());
     EXPECT_TRUE(recorder.Opened().empty());
 }
+
+// A version-file address that is not a web one, each form one Wine's
+// download would read: a local file (holding a newer number) or a named
+// pipe of the test's own, which notices being opened.
+struct VersionAddress {
+    const char* name;
+    bool pipe;
+    std::wstring (*make)(const std::wstring& target);
+};
+void PrintTo(const VersionAddress& a, std::ostream* os) { *os << a.name; }
+
+std::wstring AsFileUrl(const std::wstring& path) {
+    std::wstring url = L"file:///" + path;
+    for (wchar_t& c : url)
+        if (c == L'\\') c = L'/';
+    return url;
+}
+
+const VersionAddress kVersionAddresses[] = {
+    {"FileUrl", false, [](const std::wstring& file) { return AsFileUrl(file); }},
+    {"DrivePath", false, [](const std::wstring& file) { return file; }},
+    {"UncPath", true, [](const std::wstring& pipe) { return L"\\\\.\\pipe\\" + pipe; }},
+    {"FileUrlOfAShare", true, [](const std::wstring& pipe) { return L"file://./pipe/" + pipe; }},
+};
+
+class InfoDialogVersionAddress : public InfoDialog, public ::testing::WithParamInterface<VersionAddress> {};
+
+// Only an http:// or https:// version file is fetched: any other address
+// is not read at all and counts as nothing newer.
+TEST_P(InfoDialogVersionAddress, NotAWebAddressIsNotRead) {
+    const VersionAddress& a = GetParam();
+    std::wstring target;
+    HANDLE pipe = INVALID_HANDLE_VALUE;
+    OVERLAPPED opened = {};
+    opened.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (a.pipe) {
+        target = L"prismel-version-" + std::to_wstring(GetCurrentProcessId());
+        pipe = CreateNamedPipeW((L"\\\\.\\pipe\\" + target).c_str(), PIPE_ACCESS_OUTBOUND | FILE_FLAG_OVERLAPPED,
+                                PIPE_TYPE_BYTE, 1, 4096, 4096, 0, nullptr);
+        ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+        ASSERT_FALSE(ConnectNamedPipe(pipe, &opened));
+        ASSERT_EQ(GetLastError(), DWORD(ERROR_IO_PENDING));
+    } else {
+        target = hal_.Dir() + L"\\MemoryVersion.txt";
+        std::string body = VersionFile(22);
+        HANDLE f = CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(f, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(f, body.data(), DWORD(body.size()), &written, nullptr);
+        CloseHandle(f);
+    }
+    Start(kChinese, L"", a.make(target));
+    Open();
+    Check();
+    ExpectStartState(kChinese, a.name);
+    if (a.pipe) {
+        EXPECT_NE(WaitForSingleObject(opened.hEvent, 0), WAIT_OBJECT_0) << "the pipe was opened";
+        CloseHandle(pipe);
+    }
+    EXPECT_EQ(server_.Answered(), 0);
+    EXPECT_EQ(TempFilesLeft(), 0);
+    CloseHandle(opened.hEvent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, InfoDialogVersionAddress, ::testing::ValuesIn(kVersionAddresses),
+                         [](const ::testing::TestParamInfo<VersionAddress>& p) { return std::string(p.param.name); });
 
 // Enter and Esc end the dialog through its hidden OK and Cancel buttons; F1 does nothing.
 TEST_F(InfoDialog, KeysEndTheDialog) {
