@@ -82,15 +82,15 @@ void RunVendorSetup(SetupCopy* copy) {
     ::FreeResource(loaded);
 
     if (!::PathFileExistsW(copy->file)) return;
-    SHELLEXECUTEINFOW run = {};
-    run.cbSize = sizeof run;
-    // The process handle is kept so the copy can be deleted once it ends.
-    run.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
-    run.lpVerb = L"runas";
-    run.lpFile = copy->file;
-    run.nShow = SW_SHOWNORMAL;
-    if (::ShellExecuteExW(&run)) {
-        copy->process = run.hProcess;
+    wchar_t cmdLine[MAX_PATH + 2] = {};
+    swprintf(cmdLine, MAX_PATH + 2, L"\"%ls\"", copy->file);
+    STARTUPINFOW si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    if (::CreateProcessW(copy->file, cmdLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        ::CloseHandle(pi.hThread);
+        // Kept so the copy can be deleted once the installer has ended.
+        copy->process = pi.hProcess;
         // Gives the installer time to open its window before the wait looks.
         ::Sleep(kSetupSettleMs);
     }

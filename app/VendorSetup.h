@@ -25,7 +25,7 @@ struct SetupCopy {
 };
 
 // Writes the carried installer into a new private folder under the
-// temporary folder and starts it elevated by its full path; after a
+// temporary folder and starts it by its full path; after a
 // successful start it pauses 2000 ms. A missing or empty payload, no
 // temporary folder or no new folder in it, or a failed start, just returns.
 // Class-library file exceptions pass to the caller. What was made is noted

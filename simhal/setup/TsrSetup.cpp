@@ -82,5 +82,9 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, LPWSTR, int) {
 
     DestroyWindow(wnd);
     Pump();
+    // An installer may still tidy up after its window has gone; tests ask
+    // for that with TSRSETUP_LINGER_MS.
+    wchar_t linger[16] = {};
+    if (GetEnvironmentVariableW(L"TSRSETUP_LINGER_MS", linger, 16) && linger[0]) Sleep(wcstoul(linger, nullptr, 10));
     return ok ? 0 : 1;
 }

@@ -136,6 +136,43 @@ TEST(Installer, RunsOnceWhenTheLibraryIsMissingAndTheHalComesUpAfterItsWindow) {
     EXPECT_TRUE(IsWindowVisible(again.Control(1531)));
 }
 
+// An installer that goes on for a while after its window has gone: the
+// start-up waits for it to end before it deletes the copy, and only then
+// brings the HAL up.
+TEST(Installer, StillRunningAfterItsWindowIsWaitedForBeforeItsCopyGoes) {
+    simhal::Config hal("linger");
+    hal.devices = {{simhal::ModuleXml(8)}};
+    hal.Apply();
+    SetEnvironmentVariableW(L"TSRSETUP_LINGER_MS", L"3000");
+    app::StartOptions opts;
+    opts.waitForWindow = false;
+    opts.workDir = TempDir();
+    app::App prismel("linger", opts);
+    std::string why;
+    bool started = prismel.Start(&why);
+    SetEnvironmentVariableW(L"TSRSETUP_LINGER_MS", nullptr);
+    ASSERT_TRUE(started) << why;
+
+    HANDLE installer = nullptr;
+    ASSERT_TRUE(app::WaitUntil(
+        [&] {
+            HWND w = FindWindowW(nullptr, kSetupTitle);
+            DWORD pid = 0;
+            if (w && GetWindowThreadProcessId(w, &pid)) installer = OpenProcess(SYNCHRONIZE, FALSE, pid);
+            return installer != nullptr || !prismel.Running();
+        },
+        30000, 2));
+    ASSERT_NE(installer, nullptr) << "no installer window";
+    ASSERT_TRUE(prismel.WaitForWindow(60000, &why)) << why;
+    // By the time the window shows, the installer has ended and its copy
+    // is gone.
+    EXPECT_EQ(WaitForSingleObject(installer, 0), WAIT_OBJECT_0) << "the installer was still running";
+    CloseHandle(installer);
+    EXPECT_TRUE(SetupFoldersLeft().empty());
+    EXPECT_TRUE(Exists(ExpectedHalPath()));
+    ASSERT_EQ(CreatesOf(hal, prismel.Pid()).size(), 1u);
+}
+
 enum class PayloadEdit { Missing, Empty, NotAProgram };
 
 // Edits the copy's resource directory in place: renames the type "EXE"
