@@ -195,6 +195,7 @@ void CMorvexDlg::DrawSelectionFrame(CWnd* pCtrl, int x, int y, int cx, int cy) {
                            {l - 4, t + cy + 2, l + cx + 4, t + cy + 4}};
     CBrush brush(kFrameColour);
     CDC* dc = GetDC();
+    if (!dc) return;
     for (const RECT& r : edges) dc->FillRect(&r, &brush);
     ReleaseDC(dc);
 }

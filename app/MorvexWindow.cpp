@@ -73,14 +73,17 @@ HBRUSH CMorvexDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
     if (pWnd->m_hWnd == m_hWnd) return m_brushBack;
 
     const int id = pWnd->GetDlgCtrlID();
+    // A WM_CTLCOLOR* message may come without a DC: nothing to set up then.
     if (id == IDC_TEXT_RED || id == IDC_TEXT_GREEN || id == IDC_TEXT_BLUE) {
-        pDC->SetTextColor(RGB(255, 255, 255));
-        pDC->SetBkMode(TRANSPARENT);
+        if (pDC) {
+            pDC->SetTextColor(RGB(255, 255, 255));
+            pDC->SetBkMode(TRANSPARENT);
+        }
         return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
     }
     if (id >= IDC_BAR && id <= IDC_LED8) {
         // The fields always show the selection state, whoever changed it.
-        pDC->SetBkMode(TRANSPARENT);
+        if (pDC) pDC->SetBkMode(TRANSPARENT);
         const COLORREF colour = id == IDC_BAR ? g_clrDisplay[kBarSlot] : g_clrDisplay[id - IDC_LED1];
         CRect rc;
         pWnd->GetClientRect(&rc);
@@ -109,9 +112,11 @@ HBRUSH CMorvexDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
 }
 
 LRESULT CMorvexDlg::OnNcHitTest(CPoint point) {
-    // The message's point is not used: the cursor is read now.
+    // The cursor is read now; the message's point stands in only when it
+    // cannot be read (the secure desktop of a lock screen or an elevation
+    // prompt).
     POINT cursor;
-    ::GetCursorPos(&cursor);
+    if (!::GetCursorPos(&cursor)) cursor = {point.x, point.y};
     CRect window;
     GetWindowRect(&window);
     const int d = cursor.y - window.top;
