@@ -254,6 +254,63 @@ TEST(Targets, NoFrameWithoutALayout) {
     EXPECT_EQ(RingOf(a, kBar).framed, 0);
 }
 
+struct RepaintCase {
+    const char* name;
+    int control;                 // repainted: the colour wheel or the preview
+    std::vector<int> positions;  // effect positions, each clicked after LED 2
+    int framed;                  // the field framed again, 0 for none
+};
+void PrintTo(const RepaintCase& c, std::ostream* os) { *os << c.name; }
+class FrameOnRepaint : public ::testing::TestWithParam<RepaintCase> {};
+
+// A frame is drawn outside the paint cycle, so a repaint of the window over
+// it wipes it. While an effect of positions 1 to 5 is selected, a repaint of
+// the wheel or the preview draws the target's frame again; with positions
+// 6 to 14 it draws none.
+TEST_P(FrameOnRepaint, WheelOrPreviewDrawsTheTargetsFrameAgain) {
+    const RepaintCase& c = GetParam();
+    Session s(c.name, {8});
+    std::string why;
+    ASSERT_TRUE(s.Start(&why)) << why;
+    app::App& a = *s;
+    const int framedField = c.framed ? c.framed : kBar;
+    for (int p : c.positions) {
+        SCOPED_TRACE("position " + std::to_string(p));
+        Click(a, {kFirstEffect, kLed1 + 1, kFirstEffect + p - 1});
+        ASSERT_TRUE(FramedOnly(a, c.framed, 8));
+
+        // The window repaints its background over the ring, not its controls.
+        const RECT f = a.ControlRect(framedField);
+        const RECT ring = {f.left - 4, f.top - 4, f.right + 4, f.bottom + 4};
+        ASSERT_TRUE(InvalidateRect(a.Window(), &ring, TRUE));
+        ASSERT_TRUE(a.Redraw(a.Window(), RDW_UPDATENOW | RDW_NOCHILDREN));
+        ASSERT_TRUE(app::WaitUntil([&] { return RingOf(a, framedField).framed == 0; }, 5000, 20))
+            << "the repaint did not wipe the frame of " << framedField;
+
+        ASSERT_TRUE(a.Redraw(a.Control(c.control), RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW));
+        if (c.framed) {
+            EXPECT_TRUE(FramedOnly(a, c.framed, 8));
+        } else {
+            // Nothing to wait for: a frame drawn would show within this time.
+            EXPECT_FALSE(app::WaitUntil([&] { return RingOf(a, kBar).framed > 0 || RingOf(a, kLed1 + 1).framed > 0; },
+                                        1000, 20));
+        }
+    }
+}
+
+const int kWheel = 1010, kPreview = 1025;
+const std::vector<int> kNoColourPositions = {6, 7, 8, 9, 10, 11, 12, 13, 14};
+
+INSTANTIATE_TEST_SUITE_P(
+    Repaints, FrameOnRepaint,
+    ::testing::Values(RepaintCase{"WheelPerLed", kWheel, {1, 2, 3}, kLed1 + 1},
+                      RepaintCase{"WheelBarOnly", kWheel, {4, 5}, kBar},
+                      RepaintCase{"WheelNoColour", kWheel, kNoColourPositions, 0},
+                      RepaintCase{"PreviewPerLed", kPreview, {1, 2, 3}, kLed1 + 1},
+                      RepaintCase{"PreviewBarOnly", kPreview, {4, 5}, kBar},
+                      RepaintCase{"PreviewNoColour", kPreview, kNoColourPositions, 0}),
+    [](const ::testing::TestParamInfo<RepaintCase>& i) { return std::string(i.param.name); });
+
 // ---- SYNC and module checks ---------------------------------------------------------
 
 class ModuleChoice : public ::testing::TestWithParam<int> {};
