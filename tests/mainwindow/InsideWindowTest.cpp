@@ -266,6 +266,29 @@ INSTANTIATE_TEST_SUITE_P(Fields, MissingField,
                                            MissingCase{"Led8", kLed1 + 7}),
                          [](const ::testing::TestParamInfo<MissingCase>& i) { return std::string(i.param.name); });
 
+// ---- the selection frame without a DC ------------------------------------------------
+
+HDC WINAPI NoDc(HWND) { return nullptr; }
+
+// While no DC can be had, a click on a field still makes it the target; the
+// frame is left out.
+TEST(FrameWithoutADc, FieldClickStillSetsTheTarget) {
+    Inside w(true);
+    w.Run([&](WindowSession& ui) {
+        int target = -1;
+        bool patched = false;
+        ASSERT_TRUE(ui.Call([&] { ClickOn(ui.Hwnd(), kFirstEffect); }));
+        ASSERT_TRUE(ui.Call([&] {
+            ImportPatch patch("GetDC", reinterpret_cast<void*>(&NoDc));
+            patched = patch.Active();
+            ClickOn(ui.Hwnd(), kLed1 + 2);
+            target = Target();
+        }));
+        ASSERT_TRUE(patched) << "no import of GetDC to stand in for";
+        EXPECT_EQ(target, 3);
+    });
+}
+
 // ---- control colours without a DC ----------------------------------------------------
 
 struct NullDcCase {
