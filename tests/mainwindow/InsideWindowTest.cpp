@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -97,6 +98,16 @@ std::string CaseName() {
     return "inside-" + name;
 }
 
+// Wine's debugger ends a program that faults with exit code 0, which ctest
+// takes for a pass: a fault in the window fails the case instead.
+LONG WINAPI FailOnFault(EXCEPTION_POINTERS* e) {
+    fprintf(stderr, "fault 0x%08lX at %p in the window's code\n", e->ExceptionRecord->ExceptionCode,
+            e->ExceptionRecord->ExceptionAddress);
+    fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), 3);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
 // The window on a HAL of one 8-LED module, or on one whose creation fails.
 struct Inside {
     std::unique_ptr<simhal::Config> hal;
@@ -108,6 +119,7 @@ struct Inside {
         hal->createFails = !halReady;
         hal->Apply();
         FreshSelectionState();
+        SetUnhandledExceptionFilter(FailOnFault);
     }
     void Run(const std::function<void(WindowSession&)>& script) {
         EXPECT_TRUE(ui.Run(script)) << "the main window did not come up";
@@ -296,13 +308,14 @@ struct NullDcCase {
     bool settings;  // asked of the settings dialog, else of the main window
     int effect;     // effect button clicked first, 0 for none
     UINT msg;
-    int control;  // asked about: 0 the window itself, -1 its first child, else the control id
+    int control;     // asked about: 0 the window itself, -1 its first child, else the control id
+    bool nullBrush;  // the answer is the stock null brush, else any brush
 };
 void PrintTo(const NullDcCase& c, std::ostream* os) { *os << c.name; }
 class NullDc : public ::testing::TestWithParam<NullDcCase> {};
 
 // A WM_CTLCOLOR* message may come without a DC: the window answers it and
-// goes on (a fault here ends this program).
+// goes on.
 TEST_P(NullDc, ControlColourWithoutADcIsAnswered) {
     const NullDcCase& c = GetParam();
     Inside w(true);
@@ -321,12 +334,12 @@ TEST_P(NullDc, ControlColourWithoutADcIsAnswered) {
                        : c.control < 0 ? GetWindow(window, GW_CHILD)
                                        : GetDlgItem(window, c.control);
         ASSERT_NE(control, nullptr);
-        bool answered = false;
-        EXPECT_TRUE(ui.Call([&] {
-            ::SendMessageW(window, c.msg, 0, reinterpret_cast<LPARAM>(control));
-            answered = true;
-        }));
-        EXPECT_TRUE(answered);
+        LRESULT brush = 0;
+        EXPECT_TRUE(ui.Call([&] { brush = ::SendMessageW(window, c.msg, 0, reinterpret_cast<LPARAM>(control)); }));
+        if (c.nullBrush)
+            EXPECT_EQ(brush, reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH)));
+        else
+            EXPECT_NE(brush, 0) << "no brush in the answer";
         if (dialog) {
             PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
             EXPECT_TRUE(WindowSession::Wait(dialog, 10000)) << "the settings dialog did not close";
@@ -336,14 +349,14 @@ TEST_P(NullDc, ControlColourWithoutADcIsAnswered) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, NullDc,
-    ::testing::Values(NullDcCase{"MainWindow", false, 0, WM_CTLCOLORDLG, 0},
-                      NullDcCase{"ValueText", false, 0, WM_CTLCOLORSTATIC, 1007},
-                      NullDcCase{"BarField", false, 0, WM_CTLCOLORSTATIC, kBar},
-                      NullDcCase{"LedField", false, 0, WM_CTLCOLORSTATIC, kLed1},
-                      NullDcCase{"WheelWhileFramed", false, kFirstEffect, WM_CTLCOLORSTATIC, 1010},
-                      NullDcCase{"EffectButton", false, 0, WM_CTLCOLORBTN, kFirstEffect},
-                      NullDcCase{"SettingsDialog", true, 0, WM_CTLCOLORDLG, 0},
-                      NullDcCase{"SettingsButton", true, 0, WM_CTLCOLORBTN, -1}),
+    ::testing::Values(NullDcCase{"MainWindow", false, 0, WM_CTLCOLORDLG, 0, false},
+                      NullDcCase{"ValueText", false, 0, WM_CTLCOLORSTATIC, 1007, true},
+                      NullDcCase{"BarField", false, 0, WM_CTLCOLORSTATIC, kBar, true},
+                      NullDcCase{"LedField", false, 0, WM_CTLCOLORSTATIC, kLed1, true},
+                      NullDcCase{"WheelWhileFramed", false, kFirstEffect, WM_CTLCOLORSTATIC, 1010, false},
+                      NullDcCase{"EffectButton", false, 0, WM_CTLCOLORBTN, kFirstEffect, false},
+                      NullDcCase{"SettingsDialog", true, 0, WM_CTLCOLORDLG, 0, false},
+                      NullDcCase{"SettingsButton", true, 0, WM_CTLCOLORBTN, -1, false}),
     [](const ::testing::TestParamInfo<NullDcCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
