@@ -98,8 +98,9 @@ std::string CaseName() {
     return "inside-" + name;
 }
 
-// Wine's debugger ends a program that faults with exit code 0, which ctest
-// takes for a pass: a fault in the window fails the case instead.
+// Wine's debugger can end a program that faulted with exit code 0 (seen
+// for a fault in the settings dialog), which ctest takes for a pass: a
+// fault in the window fails the case instead.
 LONG WINAPI FailOnFault(EXCEPTION_POINTERS* e) {
     fprintf(stderr, "fault 0x%08lX at %p in the window's code\n", e->ExceptionRecord->ExceptionCode,
             e->ExceptionRecord->ExceptionAddress);
