@@ -193,9 +193,12 @@ HBRUSH CINFODlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
     if (pWnd && pWnd->GetDlgCtrlID() == IDC_INFO_TEXT) {
         // One font for the dialog's lifetime: the static draws with it after we return.
         if (!m_fontStatus.GetSafeHandle()) m_fontStatus.CreatePointFont(120, L"Ariel");
-        if (m_fontStatus.GetSafeHandle()) pDC->SelectObject(&m_fontStatus);
-        pDC->SetTextColor(RGB(255, 255, 255));
-        pDC->SetBkMode(TRANSPARENT);
+        // A message without a DC still gets its brush.
+        if (pDC) {
+            if (m_fontStatus.GetSafeHandle()) pDC->SelectObject(&m_fontStatus);
+            pDC->SetTextColor(RGB(255, 255, 255));
+            pDC->SetBkMode(TRANSPARENT);
+        }
         return (HBRUSH)::GetStockObject(NULL_BRUSH);
     }
     return brush;

@@ -22,7 +22,7 @@ namespace {
 
 using dlv::WindowSession;
 
-const int kMinimize = 1501, kFirstEffect = 1504, kSettings = 1550, kBar = 1013, kLed1 = 1014;
+const int kMinimize = 1501, kInfo = 1503, kFirstEffect = 1504, kSettings = 1550, kInfoText = 1004, kBar = 1013, kLed1 = 1014;
 
 // Points this program's import of a user32 function at a stand-in while it
 // lives: the window's code, linked into this program, calls through it.
@@ -306,7 +306,7 @@ TEST(FrameWithoutADc, FieldClickStillSetsTheTarget) {
 
 struct NullDcCase {
     const char* name;
-    bool settings;  // asked of the settings dialog, else of the main window
+    int dialog;     // button of the dialog asked (settings or information), 0 for the main window
     int effect;     // effect button clicked first, 0 for none
     UINT msg;
     int control;     // asked about: 0 the window itself, -1 its first child, else the control id
@@ -324,11 +324,11 @@ TEST_P(NullDc, ControlColourWithoutADcIsAnswered) {
         if (c.effect) ASSERT_TRUE(ui.Call([&] { ClickOn(ui.Hwnd(), c.effect); }));
         HWND window = ui.Hwnd();
         std::shared_ptr<void> dialog;
-        if (c.settings) {
+        if (c.dialog) {
             // Its click runs the dialog's modal loop, which runs our tasks.
-            dialog = ui.Start([&] { ClickOn(ui.Hwnd(), kSettings); });
+            dialog = ui.Start([&] { ClickOn(ui.Hwnd(), c.dialog); });
             ASSERT_TRUE(svc::WaitUntil([&] { return !svc::Boxes(GetCurrentProcessId()).empty(); }, 10000))
-                << "no settings dialog";
+                << "no dialog";
             window = svc::Boxes(GetCurrentProcessId()).front().hwnd;
         }
         HWND control = c.control == 0  ? window
@@ -343,21 +343,23 @@ TEST_P(NullDc, ControlColourWithoutADcIsAnswered) {
             EXPECT_NE(brush, 0) << "no brush in the answer";
         if (dialog) {
             PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
-            EXPECT_TRUE(WindowSession::Wait(dialog, 10000)) << "the settings dialog did not close";
+            EXPECT_TRUE(WindowSession::Wait(dialog, 10000)) << "the dialog did not close";
         }
     });
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, NullDc,
-    ::testing::Values(NullDcCase{"MainWindow", false, 0, WM_CTLCOLORDLG, 0, false},
-                      NullDcCase{"ValueText", false, 0, WM_CTLCOLORSTATIC, 1007, true},
-                      NullDcCase{"BarField", false, 0, WM_CTLCOLORSTATIC, kBar, true},
-                      NullDcCase{"LedField", false, 0, WM_CTLCOLORSTATIC, kLed1, true},
-                      NullDcCase{"WheelWhileFramed", false, kFirstEffect, WM_CTLCOLORSTATIC, 1010, false},
-                      NullDcCase{"EffectButton", false, 0, WM_CTLCOLORBTN, kFirstEffect, false},
-                      NullDcCase{"SettingsDialog", true, 0, WM_CTLCOLORDLG, 0, false},
-                      NullDcCase{"SettingsButton", true, 0, WM_CTLCOLORBTN, -1, false}),
+    ::testing::Values(NullDcCase{"MainWindow", 0, 0, WM_CTLCOLORDLG, 0, false},
+                      NullDcCase{"ValueText", 0, 0, WM_CTLCOLORSTATIC, 1007, true},
+                      NullDcCase{"BarField", 0, 0, WM_CTLCOLORSTATIC, kBar, true},
+                      NullDcCase{"LedField", 0, 0, WM_CTLCOLORSTATIC, kLed1, true},
+                      NullDcCase{"WheelWhileFramed", 0, kFirstEffect, WM_CTLCOLORSTATIC, 1010, false},
+                      NullDcCase{"EffectButton", 0, 0, WM_CTLCOLORBTN, kFirstEffect, false},
+                      NullDcCase{"SettingsDialog", kSettings, 0, WM_CTLCOLORDLG, 0, false},
+                      NullDcCase{"SettingsButton", kSettings, 0, WM_CTLCOLORBTN, -1, false},
+                      NullDcCase{"InfoDialog", kInfo, 0, WM_CTLCOLORDLG, 0, false},
+                      NullDcCase{"InfoText", kInfo, 0, WM_CTLCOLORSTATIC, kInfoText, true}),
     [](const ::testing::TestParamInfo<NullDcCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
