@@ -86,11 +86,7 @@ def source_files():
 
 
 def shell_scripts(files):
-    found = []
-    for f in files:
-        if f.endswith(".sh") or f.endswith("/.ci/run"):
-            found.append(f)
-    return found
+    return [f for f in files if f.endswith(".sh") or f.endswith("/.ci/run")]
 
 
 HEREDOC = re.compile(r"<<-?\s*(['\"]?)(\w+)\1")

@@ -60,10 +60,8 @@ std::wstring InstallerProgram() {
     return path;
 }
 
-// The library path the desktop program of this build tests: the x86 one
-// only for the 32-bit program (on 64-bit Windows).
-std::wstring ExpectedHalPath() { return simhal::InstalledHalPath(); }
-
+// The library path the desktop program of this build must not use: the
+// x86 one is for the 32-bit program (on 64-bit Windows) only.
 std::wstring OtherHalPath() {
     return simhal::kBuild32 ? L"C:\\Program Files\\Tessra\\Tsr_Tessra_DRAM_RGB_AIO\\x64\\TsrHal_x64.dll"
                             : L"C:\\Program Files\\Tessra\\Tsr_Tessra_DRAM_RGB_AIO\\x86\\TsrHal_x86.dll";
@@ -77,7 +75,7 @@ std::vector<simhal::Call> CreatesOf(const simhal::Config& hal, DWORD pid) {
 }
 
 TEST(Installer, RunsOnceWhenTheLibraryIsMissingAndTheHalComesUpAfterItsWindow) {
-    ASSERT_FALSE(Exists(ExpectedHalPath())) << "this prefix must start without the HAL";
+    ASSERT_FALSE(Exists(simhal::InstalledHalPath())) << "this prefix must start without the HAL";
     simhal::Config hal("install");
     hal.devices = {{simhal::ModuleXml(8)}, {simhal::ModuleXml(8)}};
     hal.Apply();
@@ -106,7 +104,7 @@ TEST(Installer, RunsOnceWhenTheLibraryIsMissingAndTheHalComesUpAfterItsWindow) {
         60000, 2));
     ASSERT_TRUE(prismel.WaitForWindow(60000, &why)) << why;
 
-    EXPECT_TRUE(Exists(ExpectedHalPath()));
+    EXPECT_TRUE(Exists(simhal::InstalledHalPath()));
     EXPECT_FALSE(Exists(OtherHalPath()));
     std::vector<simhal::Call> creates = CreatesOf(hal, prismel.Pid());
     ASSERT_EQ(creates.size(), 1u);
@@ -169,7 +167,7 @@ TEST(Installer, StillRunningAfterItsWindowIsWaitedForBeforeItsCopyGoes) {
     EXPECT_EQ(WaitForSingleObject(installer, 0), WAIT_OBJECT_0) << "the installer was still running";
     CloseHandle(installer);
     EXPECT_TRUE(SetupFoldersLeft().empty());
-    EXPECT_TRUE(Exists(ExpectedHalPath()));
+    EXPECT_TRUE(Exists(simhal::InstalledHalPath()));
     ASSERT_EQ(CreatesOf(hal, prismel.Pid()).size(), 1u);
 }
 
@@ -279,7 +277,7 @@ TEST_P(NoPayload, GoesOnAsAfterAFailedInstallerStart) {
     wchar_t text[16];
     GetDlgItemTextW(prismel.Window(), 1007, text, 16);
     EXPECT_STREQ(text, L"255 ");
-    EXPECT_FALSE(Exists(ExpectedHalPath()));
+    EXPECT_FALSE(Exists(simhal::InstalledHalPath()));
     EXPECT_TRUE(SetupFoldersLeft().empty());
     EXPECT_TRUE(prismel.Boxes().empty());
     // No HAL was registered, so none was loaded.
@@ -336,7 +334,7 @@ void ExpectStartedWithoutHalAndNothingLeft(app::App& prismel) {
     for (const app::Box& box : boxes) app::App::CloseBox(box);
     ASSERT_TRUE(prismel.WaitForWindow(60000, &why)) << why;
     EXPECT_FALSE(IsWindowVisible(prismel.Control(1531)));
-    EXPECT_FALSE(Exists(ExpectedHalPath()));
+    EXPECT_FALSE(Exists(simhal::InstalledHalPath()));
     EXPECT_TRUE(SetupFoldersLeft().empty());
     EXPECT_TRUE(SetupFoldersIn(prismel.Dir()).empty());
     EXPECT_FALSE(Exists(prismel.Dir() + L"\\" + kSetupFile));
