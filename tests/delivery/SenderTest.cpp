@@ -3,51 +3,26 @@
 #include "SlotReader.h"
 
 #include <windows.h>
-#include <winternl.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
+#include <cstdint>
 
 namespace {
 
 // Handles this process holds. Wine answers GetProcessHandleCount with 0
-// (a process always holds some), so there the system's handle list is
-// counted instead.
+// (a process always holds some), so there every handle value is tried on
+// this process alone: the system-wide handle list is no way out, since
+// asking Wine 8's server for it while other processes come and go can
+// bring the server down.
 DWORD OwnHandleCount() {
     DWORD count = 0;
     if (GetProcessHandleCount(GetCurrentProcess(), &count) && count) return count;
-
-    struct Entry {
-        ULONG pid;
-        BYTE type, flags;
-        USHORT handle;
-        PVOID object;
-        ACCESS_MASK access;
-    };
-    struct List {
-        ULONG count;
-        Entry entries[1];
-    };
-    typedef NTSTATUS(WINAPI * Query)(ULONG, PVOID, ULONG, PULONG);
-    const ULONG kSystemHandleInformation = 16;
-    const NTSTATUS kLengthMismatch = NTSTATUS(0xC0000004L);
-    Query query = reinterpret_cast<Query>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
-    if (!query) return 0;
-    std::vector<unsigned char> buf(1 << 16);
-    NTSTATUS status;
-    for (;;) {
-        ULONG needed = 0;
-        status = query(kSystemHandleInformation, buf.data(), ULONG(buf.size()), &needed);
-        if (status != kLengthMismatch) break;
-        buf.resize(buf.size() * 2);
+    for (uintptr_t value = 4; value < 0x10000; value += 4) {
+        DWORD flags = 0;
+        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) ++count;
     }
-    if (status != 0) return 0;
-    const List* list = reinterpret_cast<const List*>(buf.data());
-    for (ULONG i = 0; i < list->count; ++i)
-        if (list->entries[i].pid == GetCurrentProcessId()) ++count;
     return count;
 }
 
